@@ -1,0 +1,239 @@
+#include "testfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const char *const Codec = "windows-1251";
+
+QString fileName()
+{
+    return QStringLiteral("Тест.txt");
+}
+
+// Hands out the decoded characters of a device a chunk at a time, so that the reader never
+// pulls in more than one chunk beyond the last field it needs.
+class CharStream
+{
+public:
+    CharStream(QIODevice &device, const QString &path)
+        : m_device(device), m_path(path), m_decoder(Codec)
+    {
+    }
+
+    static constexpr int End = -1;
+
+    int peek()
+    {
+        if (m_pos == m_buffer.size() && !refill())
+            return End;
+        return m_buffer.at(m_pos).unicode();
+    }
+
+    void advance() { ++m_pos; }
+
+    // Consumes a line end at the current place: CR LF, CR or LF. Returns whether there was one.
+    bool skipLineEnd()
+    {
+        const int c = peek();
+        if (c == '\n') {
+            advance();
+            return true;
+        }
+        if (c != '\r')
+            return false;
+        advance();
+        if (peek() == '\n')
+            advance();
+        return true;
+    }
+
+private:
+    bool refill()
+    {
+        char chunk[16384];
+        const qint64 got = m_device.read(chunk, sizeof chunk);
+        if (got < 0)
+            throw TestFileError(m_path, QStringLiteral("файл тесту не вдалося прочитати"));
+        if (got == 0)
+            return false;
+        // Windows-1251 is one byte a character, so a chunk never splits a character.
+        m_buffer = m_decoder.decode(QByteArrayView(chunk, got));
+        m_pos = 0;
+        return !m_buffer.isEmpty();
+    }
+
+    QIODevice &m_device;
+    const QString &m_path;
+    QStringDecoder m_decoder;
+    QString m_buffer;
+    qsizetype m_pos = 0;
+};
+
+bool isDelimiter(int c)
+{
+    return c == ',' || c == '\r' || c == '\n';
+}
+
+// Moves past the comma or line end that closes a field, and past anything a stray quote
+// left in front of it.
+void skipToNextField(CharStream &in)
+{
+    for (int c = in.peek(); c != CharStream::End; c = in.peek()) {
+        if (c == ',') {
+            in.advance();
+            return;
+        }
+        if (in.skipLineEnd())
+            return;
+        in.advance();
+    }
+}
+
+QString readField(CharStream &in, bool last)
+{
+    QString text;
+    if (in.peek() == '"') {
+        in.advance();
+        for (int c = in.peek(); c != CharStream::End && c != '"'; c = in.peek()) {
+            text.append(QChar(c));
+            in.advance();
+        }
+        if (in.peek() == '"')
+            in.advance();
+        if (!last)
+            skipToNextField(in);
+        return text;
+    }
+    for (int c = in.peek(); c != CharStream::End && !isDelimiter(c); c = in.peek()) {
+        text.append(QChar(c));
+        in.advance();
+    }
+    if (!last && in.peek() == ',')
+        in.advance();
+    else if (!last)
+        in.skipLineEnd();
+    return text;
+}
+
+QString writeFailureReason(const QFileDevice &file, const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("на місці файлу тесту стоїть папка, тест не записано");
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("немає дозволу на запис у цю папку, тест не записано");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("не вистачає місця на диску, тест не записано");
+    default:
+        return QStringLiteral("тест не вдалося записати у файл");
+    }
+}
+
+} // namespace
+
+TestFileError::TestFileError(QString path, QString reason)
+    : m_path(std::move(path)), m_reason(std::move(reason)), m_what(message().toUtf8())
+{
+}
+
+QString TestFileError::message() const
+{
+    return m_path + QStringLiteral(": ") + m_reason;
+}
+
+QString testFilePath(const QString &folder)
+{
+    return folder + QDir::separator() + fileName();
+}
+
+QStringList readTestEntries(QIODevice &device, const QString &path)
+{
+    CharStream in(device, path);
+    QStringList entries;
+    entries.reserve(TestEntryCount);
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        while (in.peek() == ' ')
+            in.advance();
+        if (in.peek() == CharStream::End)
+            throw TestFileError(path,
+                                QStringLiteral("файл тесту закінчується перед записом %1 "
+                                               "(потрібно %2 записи)")
+                                        .arg(n)
+                                        .arg(TestEntryCount));
+        entries.append(readField(in, n == TestEntryCount));
+    }
+    return entries;
+}
+
+QStringList readTestFile(const QString &folder)
+{
+    const QString path = testFilePath(folder);
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw TestFileError(path, QStringLiteral("файл тесту не знайдено"));
+    if (info.isDir())
+        throw TestFileError(path, QStringLiteral("на місці файлу тесту стоїть папка"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw TestFileError(path, file.error() == QFileDevice::PermissionsError
+                                          ? QStringLiteral("немає дозволу читати файл тесту")
+                                          : QStringLiteral("файл тесту не вдалося відкрити"));
+    }
+    return readTestEntries(file, path);
+}
+
+QByteArray encodeTestFile(const QStringList &entries)
+{
+    Q_ASSERT(entries.size() == TestEntryCount);
+    QStringEncoder encoder(Codec);
+    QByteArray out;
+    for (const QString &entry : entries) {
+        QString text = entry.normalized(QString::NormalizationForm_C);
+        // The Ukrainian apostrophe has no byte of its own; the typographic one looks the same.
+        text.replace(QChar(0x02BC), QChar(0x2019));
+
+        const qsizetype start = out.size();
+        out.resize(start + text.size() + 4);
+        char *p = out.data() + start;
+        *p++ = '"';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype width =
+                    (text.at(i).isHighSurrogate() && i + 1 < text.size()
+                     && text.at(i + 1).isLowSurrogate())
+                    ? 2
+                    : 1;
+            const QStringView codePoint(text.constData() + i, width);
+            i += width - 1;
+            // The converter marks what it cannot map with the control byte 0x1A, which would
+            // show as garbage in the player; a question mark tells the teacher what happened.
+            char *end = codePoint.first().isSurrogate() && width == 1
+                    ? p
+                    : encoder.appendToBuffer(p, codePoint);
+            if (end - p != 1 || (*p == 0x1A && codePoint != QStringView(u"\x1A")))
+                *p = '?';
+            ++p;
+        }
+        *p++ = '"';
+        *p++ = '\r';
+        *p++ = '\n';
+        out.resize(p - out.constData());
+    }
+    return out;
+}
+
+void writeTestFile(const QString &folder, const QStringList &entries)
+{
+    const QString path = testFilePath(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TestFileError(path, writeFailureReason(file, path));
+    const QByteArray bytes = encodeTestFile(entries);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw TestFileError(path, writeFailureReason(file, path));
+}

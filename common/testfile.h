@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+class QIODevice;
+
+// The test is always this many entries: the beginning and the ending of twelve sentences.
+constexpr int TestEntryCount = 24;
+
+// A test file that cannot be read or written; carries the file's full path and a reason a
+// teacher can read.
+class TestFileError : public std::exception
+{
+public:
+    TestFileError(QString path, QString reason);
+
+    const QString &path() const { return m_path; }
+    const QString &reason() const { return m_reason; }
+    // The path and the reason as one line, for a message box and for standard error.
+    QString message() const;
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_path;
+    QString m_reason;
+    QByteArray m_what;
+};
+
+// Full name of the test file in the given program folder.
+QString testFilePath(const QString &folder);
+
+// Reads the 24 entries of the test in the given folder; throws TestFileError.
+QStringList readTestFile(const QString &folder);
+
+// Parses 24 entries from an open device and stops right after the 24th; `path` only names the
+// source in errors. Throws TestFileError.
+QStringList readTestEntries(QIODevice &device, const QString &path);
+
+// Writes the 24 entries as the test of the given folder, replacing an earlier test only once
+// the new one is complete; throws TestFileError.
+void writeTestFile(const QString &folder, const QStringList &entries);
+
+// The bytes of a test file holding these 24 entries.
+QByteArray encodeTestFile(const QStringList &entries);

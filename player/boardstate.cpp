@@ -1,0 +1,242 @@
+#include "boardstate.h"
+
+#include "randomsource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Row (1..12) of slot k (index k-1) in each of the four orders of a column (index z-1).
+constexpr int LeftRows[12][4] = {
+    {1, 4, 9, 6},   {3, 7, 10, 7}, {5, 11, 8, 4}, {6, 12, 7, 10}, {2, 9, 2, 9},  {8, 8, 5, 8},
+    {9, 2, 1, 2},   {11, 5, 11, 11}, {12, 6, 12, 12}, {7, 3, 6, 3}, {4, 1, 4, 5}, {10, 10, 3, 1},
+};
+constexpr int RightRows[12][4] = {
+    {3, 1, 10, 10}, {4, 5, 4, 1}, {6, 3, 7, 3}, {12, 12, 12, 6}, {11, 11, 11, 5}, {1, 2, 9, 2},
+    {5, 8, 8, 8},   {2, 9, 2, 9}, {7, 10, 6, 12}, {8, 4, 5, 11}, {10, 7, 3, 7},  {9, 6, 1, 4},
+};
+
+constexpr float BeginningColumnLeft = 1000;
+constexpr float EndingColumnLeft = 8000;
+constexpr double HeightKeptClear = 5000;
+constexpr double HorizontalReach = 1000;
+constexpr double VerticalReach = 100;
+
+// Design places of the cards before the deal (index n-1 for card n).
+constexpr Place DesignPlaces[24] = {
+    {1800, 240},  {7920, 4200}, {1365, 840},  {7365, 600},  {1200, 1800}, {8325, 960},
+    {2085, 2040}, {7920, 1800}, {1680, 2760}, {7950, 2160}, {2160, 3360}, {8040, 3120},
+    {2040, 4080}, {8040, 3840}, {2040, 4560}, {7950, 4680}, {2190, 5040}, {7920, 5280},
+    {1560, 5520}, {7560, 6000}, {2190, 6120}, {8280, 5640}, {3600, 5640}, {9240, 6000},
+};
+
+bool isBeginning(int n)
+{
+    return n % 2 == 1;
+}
+
+int pairOf(int n)
+{
+    return (n + 1) / 2;
+}
+
+int partnerOf(int n)
+{
+    return isBeginning(n) ? n + 1 : n - 1;
+}
+
+// A single-precision twip value stored into a 16-bit integer: nearest, halves to even, and a
+// value beyond the 16-bit range (a card dragged far off a very wide screen) held at the edge.
+qint16 toInt16(float value)
+{
+    const double rounded = std::nearbyint(double(value));
+    return qint16(std::clamp(rounded, double(std::numeric_limits<qint16>::min()),
+                             double(std::numeric_limits<qint16>::max())));
+}
+
+QString countText(std::optional<qint64> count)
+{
+    return count ? QString::number(*count) : QString();
+}
+
+} // namespace
+
+BoardState::BoardState()
+{
+    for (int n = 1; n <= CardCount; ++n) {
+        m_cards[n].place = DesignPlaces[n - 1];
+        m_cards[n].foreColor = isBeginning(n) ? CardColour::Beginning : CardColour::EndingDesign;
+    }
+    m_scoreCaptions.fill(QStringLiteral("+"));
+}
+
+void BoardState::load(const QStringList &entries)
+{
+    for (int n = 1; n <= CardCount; ++n) {
+        m_entries[n] = entries.value(n - 1);
+        m_cards[n].caption = isBeginning(n) ? m_entries[n] + QStringLiteral(" - ") : m_entries[n];
+    }
+    m_bloktimer = 0;
+}
+
+std::array<Place, BoardState::CardCount> BoardState::dealPlaces(float windowHeight, int leftOrder,
+                                                                 int rightOrder)
+{
+    // The pitch stays fractional; only the product handed to a card becomes single precision.
+    const double pitch = (double(windowHeight) - HeightKeptClear) / PairCount;
+    std::array<Place, CardCount> places;
+    for (int k = 1; k <= PairCount; ++k) {
+        places[2 * k - 2] = {BeginningColumnLeft, float(LeftRows[k - 1][leftOrder - 1] * pitch)};
+        places[2 * k - 1] = {EndingColumnLeft, float(RightRows[k - 1][rightOrder - 1] * pitch)};
+    }
+    return places;
+}
+
+int BoardState::orderNumber(double uniform)
+{
+    return std::clamp(int(std::floor(uniform * 4)) + 1, 1, 4);
+}
+
+void BoardState::tickTimer1(float windowHeight, RandomSource &random)
+{
+    if (m_bloktimer == 1)
+        return;
+    for (int n = 1; n <= CardCount; ++n)
+        m_cards[n].visible = true;
+    m_z = orderNumber(random.uniform());
+    const int leftOrder = *m_z;
+    m_z = orderNumber(random.uniform());
+    const auto places = dealPlaces(windowHeight, leftOrder, *m_z);
+    m_bloktimer = 1;
+    for (int n = 1; n <= CardCount; ++n)
+        m_cards[n].place = places[n - 1];
+    withlabel();
+}
+
+void BoardState::withlabel()
+{
+    recordPosition(2);
+    recordPosition(1);
+    for (int n = 3; n <= CardCount; ++n)
+        recordPosition(n);
+}
+
+void BoardState::recordPosition(int n)
+{
+    const Place &place = m_cards[n].place;
+    if (n == CardCount) {
+        m_ll24 = toInt16(place.left);
+        m_lt24 = toInt16(place.top);
+    } else {
+        m_ll[n] = place.left;
+        m_lt[n] = place.top;
+    }
+}
+
+Place BoardState::trackedPosition(int n) const
+{
+    if (n == CardCount)
+        return {float(m_ll24), float(m_lt24)};
+    return {m_ll[n].value_or(0.f), m_lt[n].value_or(0.f)};
+}
+
+void BoardState::press(int n, int button, float x, float y)
+{
+    if (button != LeftButton || !m_cards[n].visible)
+        return;
+    m_downX = x;
+    m_downY = y;
+}
+
+void BoardState::move(int n, int buttons, float x, float y)
+{
+    if (buttons != LeftButton || !m_cards[n].visible)
+        return;
+    Place &place = m_cards[n].place;
+    // Single precision throughout, the sum rounded before the anchor is taken off.
+    const float leftSum = place.left + x;
+    place.left = leftSum - m_downX.value_or(0.f);
+    const float topSum = place.top + y;
+    place.top = topSum - m_downY.value_or(0.f);
+    recordPosition(n);
+}
+
+bool BoardState::pairLocked(int pair) const
+{
+    if (pair == PairCount)
+        return m_l23bloc == 1;
+    return m_lbloc[2 * pair - 1] == 1;
+}
+
+void BoardState::setLock(int pair)
+{
+    if (pair == PairCount)
+        m_l23bloc = 1;
+    else
+        m_lbloc[2 * pair - 1] = 1;
+}
+
+bool BoardState::near(int a, int b) const
+{
+    const Place pa = trackedPosition(a);
+    const Place pb = trackedPosition(b);
+    return std::abs(double(pa.left) - double(pb.left)) < HorizontalReach
+            && std::abs(double(pa.top) - double(pb.top)) < VerticalReach;
+}
+
+void BoardState::release(int n)
+{
+    const int pair = pairOf(n);
+    if (!m_cards[n].visible || pairLocked(pair))
+        return;
+    const int partner = partnerOf(n);
+    Card &beginning = m_cards[2 * pair - 1];
+    Card &ending = m_cards[2 * pair];
+    bool counted = false;
+
+    if (near(n, partner)) {
+        beginning.caption += ending.caption;
+        ending.visible = false;
+        beginning.foreColor = CardColour::Joined;
+        setLock(pair);
+        m_v1 = m_v1.value_or(0) + 1;
+        counted = true;
+    }
+
+    // Every visible card of the other column that the dropped card lies near is one wrong
+    // attempt. A hidden card is not a target: the pupil cannot see it.
+    for (int other = isBeginning(n) ? 2 : 1; other <= CardCount; other += 2) {
+        if (other == partner || !m_cards[other].visible || !near(n, other))
+            continue;
+        m_timer2Enabled = true;
+        m_cards[isBeginning(n) ? other : n].foreColor = CardColour::Wrong;
+        m_p1 = m_p1.value_or(0) + 1;
+        counted = true;
+    }
+
+    if (counted)
+        prover();
+}
+
+qint64 BoardState::mark(std::optional<qint64> joins, std::optional<qint64> wrongs)
+{
+    const qint64 v = joins.value_or(0);
+    const qint64 total = v + wrongs.value_or(0);
+    return total > 0 ? 11 * v / total : 0;
+}
+
+void BoardState::prover()
+{
+    m_scoreCaptions[0] = QStringLiteral("Так ") + countText(m_v1);
+    m_scoreCaptions[1] = QStringLiteral("Ні ") + countText(m_p1);
+    m_scoreCaptions[2] = QStringLiteral("Оцінка ") + QString::number(mark(m_v1, m_p1));
+}
+
+void BoardState::tickTimer2()
+{
+    for (int n = 2; n <= CardCount; n += 2)
+        m_cards[n].foreColor = CardColour::EndingResting;
+    m_timer2Enabled = false;
+}

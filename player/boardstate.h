@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+class RandomSource;
+
+// Text colours as the window design writes them, &H00BBGGRR&.
+namespace CardColour {
+constexpr quint32 Beginning = 0x00FF0000;
+constexpr quint32 EndingDesign = 0x00C000C0;
+constexpr quint32 EndingResting = 0x00800080;
+constexpr quint32 Joined = 0x0000C000;
+constexpr quint32 Wrong = 0x000000FF;
+} // namespace CardColour
+
+// Mouse buttons as the cards report them; a move reports the sum of those held.
+enum CardButton { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+
+// A place on the board, in twips from the top-left corner of the window's client area.
+struct Place
+{
+    float left = 0;
+    float top = 0;
+};
+
+// What the window shows of one card.
+struct Card
+{
+    QString caption;
+    bool visible = false;
+    quint32 foreColor = 0;
+    Place place;
+};
+
+// The player's board: the 24 cards, their tracked positions, the pair locks, the counters and
+// the score lines, with every rule of the deal, the drag, the drop and the score. Card n is
+// 1..24; odd cards are beginnings, card 2k-1 and card 2k form pair k.
+class BoardState
+{
+public:
+    static constexpr int CardCount = 24;
+    static constexpr int PairCount = 12;
+
+    BoardState();
+
+    // Captions the hidden cards with the 24 test entries, beginnings followed by " - ".
+    void load(const QStringList &entries);
+
+    // Timer1: the first tick deals the cards for a window of the given outer height (twips),
+    // every later tick does nothing.
+    void tickTimer1(float windowHeight, RandomSource &random);
+    // Timer2: every ending card takes the resting colour and the timer switches itself off.
+    void tickTimer2();
+
+    // A button went down on card n at (x, y) twips from its corner.
+    void press(int n, int button, float x, float y);
+    // The pointer moved over card n, or over the card that holds the mouse, with these buttons.
+    void move(int n, int buttons, float x, float y);
+    // A button pressed on card n was released: the drop test.
+    void release(int n);
+
+    const Card &card(int n) const { return m_cards.at(n); }
+    // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
+    const QString &scoreCaption(int label) const { return m_scoreCaptions.at(label - 25); }
+    bool timer2Enabled() const { return m_timer2Enabled; }
+    bool dealt() const { return m_bloktimer == 1; }
+    bool pairLocked(int pair) const;
+    Place trackedPosition(int n) const;
+    std::optional<qint64> v1() const { return m_v1; }
+    std::optional<qint64> p1() const { return m_p1; }
+    std::optional<int> z() const { return m_z; }
+
+    // The 24 dealt places (index n-1 for card n) for a window of the given outer height and the
+    // order numbers (1..4) of the left and the right column.
+    static std::array<Place, CardCount> dealPlaces(float windowHeight, int leftOrder, int rightOrder);
+    // An order number 1..4 from a uniform draw in [0, 1).
+    static int orderNumber(double uniform);
+    // The mark 0..11 for these counts, unset counts being 0.
+    static qint64 mark(std::optional<qint64> joins, std::optional<qint64> wrongs);
+
+private:
+    void withlabel();
+    void prover();
+    void recordPosition(int n);
+    bool near(int a, int b) const;
+    void setLock(int pair);
+
+    std::array<Card, CardCount + 1> m_cards; // index 0 unused
+    std::array<QString, 3> m_scoreCaptions;
+    bool m_timer2Enabled = true;
+
+    // The window's form-level variables; a std::optional is a variant still empty.
+    std::optional<int> m_z;
+    std::array<std::optional<float>, CardCount> m_ll; // ll1..ll23; ll24 below
+    std::array<std::optional<float>, CardCount> m_lt; // lt1..lt23; lt24 below
+    std::optional<qint64> m_v1;
+    std::optional<qint64> m_p1;
+    qint16 m_bloktimer = 0;
+    qint16 m_ll24 = 0;
+    qint16 m_lt24 = 0;
+    std::array<std::optional<int>, CardCount> m_lbloc; // l1bloc, l3bloc, ..., l21bloc
+    qint16 m_l23bloc = 0;
+    std::optional<float> m_downX;
+    std::optional<float> m_downY;
+    std::array<QString, CardCount + 1> m_entries;
+};

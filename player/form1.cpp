@@ -1,0 +1,237 @@
+#include "form1.h"
+
+#include "randomsource.h"
+
+#include <fonts.h>
+#include <testfile.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <functional>
+
+namespace player {
+
+namespace {
+
+constexpr int TickInterval = 2000;
+
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// A caption's line breaks, whichever convention the test file used, as one break each.
+QString shownText(QString caption)
+{
+    caption.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return caption;
+}
+
+int cardButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return LeftButton;
+    case Qt::RightButton:
+        return RightButton;
+    case Qt::MiddleButton:
+        return MiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int cardButtons(Qt::MouseButtons buttons)
+{
+    int held = 0;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (buttons & button)
+            held += cardButton(button);
+    return held;
+}
+
+} // namespace
+
+// A card: plain text only, since its caption comes from a file. Qt's implicit grab sends the
+// moves and the release of a drag to the card that was pressed, as the game needs.
+class CardLabel : public QLabel
+{
+public:
+    std::function<void(Qt::MouseButton, QPointF)> onPress;
+    std::function<void(Qt::MouseButtons, QPointF)> onMove;
+    std::function<void()> onRelease;
+
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { onPress(event->button(), event->position()); }
+    void mouseMoveEvent(QMouseEvent *event) override { onMove(event->buttons(), event->position()); }
+    void mouseReleaseEvent(QMouseEvent *) override { onRelease(); }
+};
+
+Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidget *parent)
+    : QWidget(parent), m_folder(folder), m_random(std::move(random)), m_scale(logicalDpiY())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Старт"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, fromBgr(0x00E0E0E0));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(m_scale.toWholePixels(14925), m_scale.toWholePixels(10950));
+
+    createControls();
+
+    m_timer1.setInterval(TickInterval);
+    m_timer2.setInterval(TickInterval);
+    connect(&m_timer1, &QTimer::timeout, this, [this] {
+        m_board.tickTimer1(float(m_scale.toTwips(frameGeometry().height())), *m_random);
+        mirror();
+    });
+    connect(&m_timer2, &QTimer::timeout, this, [this] {
+        m_board.tickTimer2();
+        mirror();
+    });
+    m_timer1.start();
+    m_timer2.start();
+    mirror();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    // Children are stacked in creation order, so the controls are made from the bottom up:
+    // a later control is drawn over an earlier one and takes the mouse where they overlap.
+    auto picture = [this](const char *name, const QString &file, int left, int top, int width,
+                          int height) {
+        auto *image = new QLabel(this);
+        image->setObjectName(QLatin1String(name));
+        image->setPixmap(QPixmap(file));
+        image->setScaledContents(true);
+        image->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(top),
+                           m_scale.toWholePixels(width), m_scale.toWholePixels(height));
+    };
+    auto card = [this](int n) {
+        auto *label = new CardLabel(this);
+        label->setObjectName(QStringLiteral("Label%1").arg(n));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(classroomFont(QStringLiteral("Bookman Old Style"), 14.25, 600));
+        label->hide();
+        label->onPress = [this, n](Qt::MouseButton button, QPointF at) { cardPressed(n, button, at); };
+        label->onMove = [this, n](Qt::MouseButtons buttons, QPointF at) { cardMoved(n, buttons, at); };
+        label->onRelease = [this, n] { cardReleased(n); };
+        m_cards[n] = label;
+    };
+    auto line = [this](const char *name, int left, int right, int y) {
+        auto *frame = new QFrame(this);
+        frame->setObjectName(QLatin1String(name));
+        // The window's highlight colour stands in for the active title bar's.
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
+        frame->setPalette(palette);
+        frame->setAutoFillBackground(true);
+        constexpr int BorderWidth = 2;
+        frame->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(y) - BorderWidth / 2,
+                           m_scale.toWholePixels(right) - m_scale.toWholePixels(left), BorderWidth);
+    };
+
+    picture("Image1", QStringLiteral(":/pictures/chalkboard.png"), 120, 7680, 2895, 1815);
+    for (int n = 1; n <= BoardState::CardCount; n += 2)
+        card(n);
+    const std::array<quint32, 3> scoreColours = {0x0000FF00, 0x000000FF, 0x00FF00FF};
+    for (int i = 0; i < 3; ++i) {
+        auto *score = new QLabel(this);
+        score->setObjectName(QStringLiteral("Label%1").arg(25 + i));
+        score->setTextFormat(Qt::PlainText);
+        score->setFont(classroomFont(QStringLiteral("MS Sans Serif"), 13.5, 700));
+        setTextColour(score, fromBgr(scoreColours[i]));
+        score->move(m_scale.toWholePixels(360), m_scale.toWholePixels(7800 + 600 * i));
+        m_scores[i] = score;
+    }
+    line("Line1_0", 840, 14880, 120);
+    line("Line1_2", 840, 14880, 6600);
+    for (int n = 2; n <= BoardState::CardCount; n += 2)
+        card(n);
+    picture("Image2", QStringLiteral(":/pictures/tick.png"), 10800, 8640, 3975, 2415);
+}
+
+void Form1::load()
+{
+    m_board.load(readTestFile(m_folder));
+    mirror();
+}
+
+QLabel *Form1::label(int n) const
+{
+    return n > BoardState::CardCount ? m_scores.at(n - 25) : m_cards.at(n);
+}
+
+void Form1::cardPressed(int n, Qt::MouseButton button, QPointF at)
+{
+    m_board.press(n, cardButton(button), float(m_scale.toTwips(at.x())),
+                  float(m_scale.toTwips(at.y())));
+    mirror();
+}
+
+void Form1::cardMoved(int n, Qt::MouseButtons buttons, QPointF at)
+{
+    m_board.move(n, cardButtons(buttons), float(m_scale.toTwips(at.x())),
+                 float(m_scale.toTwips(at.y())));
+    mirror();
+}
+
+void Form1::cardReleased(int n)
+{
+    m_board.release(n);
+    mirror();
+}
+
+void Form1::mirror()
+{
+    for (int n = 1; n <= BoardState::CardCount; ++n) {
+        const Card &card = m_board.card(n);
+        CardLabel *label = m_cards[n];
+        const QString text = shownText(card.caption);
+        if (label->text() != text) {
+            label->setText(text);
+            label->adjustSize();
+        }
+        const QColor colour = fromBgr(card.foreColor);
+        if (label->palette().color(QPalette::WindowText) != colour)
+            setTextColour(label, colour);
+        const QPoint at(m_scale.toWholePixels(card.place.left), m_scale.toWholePixels(card.place.top));
+        if (label->pos() != at)
+            label->move(at);
+        if (label->isHidden() == card.visible)
+            label->setVisible(card.visible);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString &caption = m_board.scoreCaption(25 + i);
+        if (m_scores[i]->text() != caption) {
+            m_scores[i]->setText(caption);
+            m_scores[i]->adjustSize();
+        }
+    }
+    if (m_board.timer2Enabled() != m_timer2.isActive()) {
+        if (m_board.timer2Enabled())
+            m_timer2.start();
+        else
+            m_timer2.stop();
+    }
+}
+
+} // namespace player

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "boardstate.h"
+
+#include <twips.h>
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class RandomSource;
+
+namespace player {
+
+class CardLabel;
+
+// The player's window: mirrors the board onto its labels and hands the board every mouse event
+// of a card and every tick of its two timers.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `folder` holds the test file; `random` feeds the deal.
+    explicit Form1(const QString &folder, std::unique_ptr<RandomSource> random,
+                   QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Start-up before the window is first shown: reads the test and captions the hidden cards.
+    // Throws TestFileError.
+    void load();
+
+    const BoardState &board() const { return m_board; }
+    // Card n (1..24) or score line n (25..27).
+    QLabel *label(int n) const;
+    const QTimer &timer1() const { return m_timer1; }
+    const QTimer &timer2() const { return m_timer2; }
+    const TwipScale &scale() const { return m_scale; }
+
+private:
+    void createControls();
+    void cardPressed(int n, Qt::MouseButton button, QPointF at);
+    void cardMoved(int n, Qt::MouseButtons buttons, QPointF at);
+    void cardReleased(int n);
+    void mirror();
+
+    QString m_folder;
+    std::unique_ptr<RandomSource> m_random;
+    TwipScale m_scale;
+    BoardState m_board;
+    std::array<CardLabel *, BoardState::CardCount + 1> m_cards{};
+    std::array<QLabel *, 3> m_scores{};
+    QTimer m_timer1;
+    QTimer m_timer2;
+};
+
+} // namespace player

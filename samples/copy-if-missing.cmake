@@ -1,0 +1,6 @@
+# cmake -DSOURCE=... -DDESTINATION=... -P copy-if-missing.cmake
+# Copies SOURCE to DESTINATION unless something is there already: a test a teacher saved over
+# the sample must survive every later build.
+if(NOT EXISTS "${DESTINATION}")
+    file(COPY_FILE "${SOURCE}" "${DESTINATION}")
+endif()
