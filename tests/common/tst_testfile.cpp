@@ -1,0 +1,312 @@
+#include <testfile.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray cp1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+// A file as the editor writes it: every entry quoted, CR LF after each.
+QByteArray quotedFile(const QStringList &entries)
+{
+    QByteArray bytes;
+    for (const QString &entry : entries)
+        bytes += '"' + cp1251(entry) + "\"\r\n";
+    return bytes;
+}
+
+QStringList numbered(int from, int count)
+{
+    QStringList texts;
+    for (int n = from; n < from + count; ++n)
+        texts << QStringLiteral("запис %1").arg(n);
+    return texts;
+}
+
+QStringList emptyTest()
+{
+    return QStringList(TestEntryCount, QString());
+}
+
+// A device of endless junk lines that remembers how far it was read.
+class EndlessJunk : public QIODevice
+{
+public:
+    explicit EndlessJunk(QByteArray head) : m_head(std::move(head)) { open(ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 served() const { return m_served; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        for (qint64 i = 0; i < maxSize; ++i, ++m_served)
+            data[i] = m_served < m_head.size() ? m_head.at(m_served) : "junk,\"x\"\r\n"[m_served % 10];
+        return maxSize;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    qint64 m_served = 0;
+};
+
+} // namespace
+
+class TestFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsFields_data();
+    void readsFields();
+    void failsWhenShort_data();
+    void failsWhenShort();
+    void failsWithoutFile();
+    void stopsAfterTheLastField();
+    void roundTrip();
+    void writesExactBytes_data();
+    void writesExactBytes();
+    void writesEmptyTest();
+    void failedWriteKeepsOldTest();
+    void writeIntoFolderInTheWay();
+};
+
+void TestFileTest::readsFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList texts = numbered(1, 24);
+    QTest::newRow("as written") << quotedFile(texts) << texts;
+    QTest::newRow("empty entries") << quotedFile(emptyTest()) << emptyTest();
+
+    QStringList inside = texts;
+    inside[3] = QStringLiteral("Так, друже");
+    inside[4] = QStringLiteral("  два пробіли");
+    QTest::newRow("comma and blanks inside quotes") << quotedFile(inside) << inside;
+
+    // A hand-made line without quotes splits at the comma and every later entry moves on.
+    QByteArray handMade = cp1251(QStringLiteral("  мама, тато\r\n"));
+    for (const QString &text : numbered(2, 23))
+        handMade += cp1251(text) + "\r\n";
+    QTest::newRow("unquoted hand-made lines")
+            << handMade
+            << (QStringList{QStringLiteral("мама"), QStringLiteral("тато")} + numbered(2, 22));
+
+    QStringList cut = texts;
+    cut[0] = QStringLiteral("сказав ");
+    QTest::newRow("quote inside an entry")
+            << cp1251(QStringLiteral("\"сказав \"привіт\" і пішов\"\r\n")) + quotedFile(texts.mid(1))
+            << cut;
+
+    QTest::newRow("30 records") << quotedFile(numbered(1, 30)) << texts;
+
+    QByteArray crOnly = quotedFile(texts);
+    crOnly.replace("\r\n", "\r");
+    QTest::newRow("CR line ends") << crOnly << texts;
+    QByteArray lfOnly = quotedFile(texts);
+    lfOnly.replace("\r\n", "\n");
+    QTest::newRow("LF line ends") << lfOnly << texts;
+    QByteArray unquotedCr;
+    for (const QString &text : texts)
+        unquotedCr += cp1251(text) + '\r';
+    QTest::newRow("unquoted with CR") << unquotedCr << texts;
+
+    QStringList broken = texts;
+    broken[0] = QStringLiteral("перший рядок\r\nдругий рядок");
+    QTest::newRow("line break inside entry 1") << quotedFile(broken) << broken;
+
+    QStringList letters = texts;
+    letters[0] = QStringLiteral("Ґанок, їжак, єнот, інжир, Ї, Є, І");
+    letters[1] = QStringLiteral("м’ята");
+    QTest::newRow("Ukrainian letters") << quotedFile(letters) << letters;
+
+    QByteArray blankLines = quotedFile(texts.mid(0, 2)) + "\r\n\r\n" + quotedFile(texts.mid(4, 20));
+    QStringList withBlanks = texts;
+    withBlanks[2] = QString();
+    withBlanks[3] = QString();
+    QTest::newRow("empty lines are empty fields") << blankLines << withBlanks;
+
+    QByteArray noLastLineEnd = quotedFile(texts);
+    noLastLineEnd.chop(2);
+    QTest::newRow("no line end after the last record") << noLastLineEnd << texts;
+}
+
+void TestFileTest::readsFields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(readTestEntries(buffer, QStringLiteral("buffer")), expected);
+}
+
+void TestFileTest::failsWhenShort_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("missingEntry");
+
+    QTest::newRow("empty file") << QByteArray() << 1;
+    QTest::newRow("23 records") << quotedFile(numbered(1, 23)) << 24;
+    QTest::newRow("blanks only") << QByteArray("   ") << 1;
+    QTest::newRow("unterminated quote") << quotedFile(numbered(1, 5)) + "\"без кінця" << 7;
+}
+
+void TestFileTest::failsWhenShort()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, missingEntry);
+    QTemporaryDir dir;
+    QFile file(testFilePath(dir.path()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    try {
+        readTestFile(dir.path());
+        QFAIL("a short test was read");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.path(), testFilePath(dir.path()));
+        QVERIFY2(error.reason().contains(QString::number(missingEntry)), qPrintable(error.reason()));
+        QVERIFY(error.message().contains(error.path()));
+    }
+}
+
+void TestFileTest::failsWithoutFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Тест.txt");
+    QCOMPARE(testFilePath(dir.path()), QDir::toNativeSeparators(path));
+    QVERIFY_THROWS_EXCEPTION(TestFileError, readTestFile(dir.path()));
+
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Тест.txt")));
+    try {
+        readTestFile(dir.path());
+        QFAIL("a folder was read as a test");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.path(), path);
+        QVERIFY(!error.reason().isEmpty());
+    }
+}
+
+void TestFileTest::stopsAfterTheLastField()
+{
+    EndlessJunk device(quotedFile(numbered(1, 24)));
+    QCOMPARE(readTestEntries(device, QStringLiteral("junk")), numbered(1, 24));
+    // At most one chunk beyond the 24th record is ever pulled in.
+    QVERIFY2(device.served() < 100 * 1024, qPrintable(QString::number(device.served())));
+}
+
+void TestFileTest::roundTrip()
+{
+    QStringList texts = numbered(1, 24);
+    texts[0] = QStringLiteral("Перший,\r\nдругий рядок");
+    texts[1] = QStringLiteral(" пробіл спереду, кома всередині ");
+    texts[2] = QStringLiteral("Ґудзик їжака єнот");
+    texts[23] = QString();
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), texts);
+    QCOMPARE(readTestFile(dir.path()), texts);
+}
+
+void TestFileTest::writesExactBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("plain") << QStringLiteral("Ab") << QByteArray("Ab");
+    QTest::newRow("Ukrainian letters") << QStringLiteral("іїєґІЇЄҐ")
+                                       << QByteArray("\xB3\xBF\xBA\xB4\xB2\xAF\xAA\xA5");
+    QTest::newRow("й as letter and mark") << QStringLiteral("и\u0306") << QByteArray("\xE9");
+    QTest::newRow("ї as letter and mark") << QStringLiteral("і\u0308") << QByteArray("\xBF");
+    QTest::newRow("Ukrainian apostrophe") << QStringLiteral("м\u02BCята") << QByteArray("\xEC\x92\xFF\xF2\xE0");
+    QTest::newRow("not in the code page") << QStringLiteral("a😀b\u4E2Dc") << QByteArray("a?b?c");
+    QTest::newRow("quote kept") << QStringLiteral("a\"b") << QByteArray("a\"b");
+}
+
+void TestFileTest::writesExactBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QStringList entries = emptyTest();
+    entries[5] = text;
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), entries);
+    QFile file(testFilePath(dir.path()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QByteArray expected = QByteArray("\"\"\r\n").repeated(5) + '"' + bytes + "\"\r\n"
+            + QByteArray("\"\"\r\n").repeated(18);
+    QCOMPARE(written, expected);
+}
+
+void TestFileTest::writesEmptyTest()
+{
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), emptyTest());
+    QFile file(testFilePath(dir.path()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\"\"\r\n").repeated(24));
+    QCOMPARE(readTestFile(dir.path()), emptyTest());
+}
+
+void TestFileTest::failedWriteKeepsOldTest()
+{
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), numbered(1, 24));
+    QFile old(testFilePath(dir.path()));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+
+    // A file size limit makes the write fail the way a full disk does, even for root.
+    QStringList huge = numbered(1, 24);
+    huge[10] = QString(512 * 1024, QLatin1Char('x'));
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool failed = false;
+    try {
+        writeTestFile(dir.path(), huge);
+    } catch (const TestFileError &error) {
+        failed = error.path() == testFilePath(dir.path());
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    QVERIFY(failed);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Тест.txt")});
+}
+
+void TestFileTest::writeIntoFolderInTheWay()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Тест.txt")));
+    try {
+        writeTestFile(dir.path(), emptyTest());
+        QFAIL("a test was written over a folder");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.path(), testFilePath(dir.path()));
+        QVERIFY(error.message().contains(error.path()));
+    }
+    QVERIFY(QFileInfo(testFilePath(dir.path())).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestFileTest)
+#include "tst_testfile.moc"
