@@ -1,0 +1,607 @@
+#include "fixedrandom.h"
+
+#include <boardstate.h>
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// Height of a window whose row pitch is a round 1000 twips.
+constexpr float RoundHeight = 17000;
+
+QStringList sentences()
+{
+    QStringList entries;
+    for (int k = 1; k <= 12; ++k)
+        entries << QStringLiteral("початок %1").arg(k) << QStringLiteral("кінець %1").arg(k);
+    return entries;
+}
+
+// A board dealt with the given column orders in a window of the given height.
+BoardState dealtBoard(int leftOrder = 1, int rightOrder = 1, float height = RoundHeight)
+{
+    BoardState board;
+    board.load(sentences());
+    FixedOrders orders({leftOrder, rightOrder});
+    board.tickTimer1(height, orders);
+    return board;
+}
+
+// Drags card n with the left button so that its top-left corner lands at (left, top).
+void dragTo(BoardState &board, int n, float left, float top)
+{
+    const Place from = board.card(n).place;
+    board.press(n, LeftButton, 0, 0);
+    board.move(n, LeftButton, left - from.left, top - from.top);
+}
+
+QList<int> rowsOf(const std::array<Place, 24> &places, int firstCard, double pitch)
+{
+    QList<int> rows;
+    for (int n = firstCard; n <= 24; n += 2)
+        rows << qRound(places[n - 1].top / pitch);
+    return rows;
+}
+
+QList<int> sorted(QList<int> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+} // namespace
+
+class BoardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadCaptionsHiddenCards();
+    void dealOrders_data();
+    void dealOrders();
+    void dealPitch_data();
+    void dealPitch();
+    void dealHappensOnce();
+    void orderNumbers_data();
+    void orderNumbers();
+    void recordsLabel24Rounded_data();
+    void recordsLabel24Rounded();
+    void moveArithmetic();
+    void ignoresOtherButtons_data();
+    void ignoresOtherButtons();
+    void anchorIsShared();
+    void hiddenCardsIgnoreTheMouse();
+    void nearBoundaries_data();
+    void nearBoundaries();
+    void joinFromEitherSide_data();
+    void joinFromEitherSide();
+    void joinAndWrongAtOnce();
+    void endingDroppedNearPartnerAndAnother();
+    void threeWrongCards();
+    void dropNearNothing();
+    void clickOnWrongCardCountsAgain();
+    void joinedPairStaysJoined_data();
+    void joinedPairStaysJoined();
+    void hiddenCardIsNoTarget();
+    void endingNearGreenSentenceIsWrong();
+    void marks_data();
+    void marks();
+    void timer2RestsEndingCards();
+};
+
+void BoardTest::loadCaptionsHiddenCards()
+{
+    BoardState board;
+    QStringList entries = sentences();
+    entries[2] = QString();
+    entries[3] = QString();
+    board.load(entries);
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(!board.card(n).visible);
+    QCOMPARE(board.card(1).caption, QStringLiteral("початок 1 - "));
+    QCOMPARE(board.card(2).caption, QStringLiteral("кінець 1"));
+    QCOMPARE(board.card(3).caption, QStringLiteral(" - "));
+    QCOMPARE(board.card(4).caption, QString());
+    QCOMPARE(board.card(1).foreColor, CardColour::Beginning);
+    QCOMPARE(board.card(2).foreColor, CardColour::EndingDesign);
+    QCOMPARE(board.card(24).place.left, 9240.f);
+    for (int label = 25; label <= 27; ++label)
+        QCOMPARE(board.scoreCaption(label), QStringLiteral("+"));
+    QVERIFY(!board.dealt());
+    QVERIFY(!board.v1() && !board.p1());
+}
+
+void BoardTest::dealOrders_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    for (int left = 1; left <= 4; ++left)
+        for (int right = 1; right <= 4; ++right)
+            QTest::addRow("left %d right %d", left, right) << left << right;
+}
+
+void BoardTest::dealOrders()
+{
+    QFETCH(int, left);
+    QFETCH(int, right);
+    const auto places = BoardState::dealPlaces(RoundHeight, left, right);
+    const QList<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (int n = 1; n <= 24; ++n)
+        QCOMPARE(places[n - 1].left, n % 2 ? 1000.f : 8000.f);
+    const QList<int> leftRows = rowsOf(places, 1, 1000);
+    const QList<int> rightRows = rowsOf(places, 2, 1000);
+    QCOMPARE(sorted(leftRows), all);
+    QCOMPARE(sorted(rightRows), all);
+
+    // Each right order is a left order read backwards: right z mirrors left ((z + 1) mod 4) + 1.
+    const auto mirrored = BoardState::dealPlaces(RoundHeight, (right + 1) % 4 + 1, left);
+    QList<int> mirror = rowsOf(mirrored, 1, 1000);
+    std::reverse(mirror.begin(), mirror.end());
+    QCOMPARE(rightRows, mirror);
+
+    // The first order of each column as the board design lists it.
+    if (left == 1)
+        QCOMPARE(leftRows, (QList<int>{1, 3, 5, 6, 2, 8, 9, 11, 12, 7, 4, 10}));
+    if (right == 1)
+        QCOMPARE(rightRows, (QList<int>{3, 4, 6, 12, 11, 1, 5, 2, 7, 8, 10, 9}));
+    // Left 1 with right 2 puts pair 1 in row 1 on both sides; left 4 with right 1 shares no row.
+    if (left == 1 && right == 2)
+        QCOMPARE(leftRows[0], rightRows[0]);
+    if (left == 4 && right == 1)
+        for (int k = 0; k < 12; ++k)
+            QVERIFY(leftRows[k] != rightRows[k]);
+}
+
+void BoardTest::dealPitch_data()
+{
+    QTest::addColumn<float>("height");
+    QTest::addColumn<float>("row1");
+    QTest::addColumn<float>("row12");
+
+    QTest::newRow("15840") << 15840.f << float(10840.0 / 12) << 10840.f;
+    QTest::newRow("10950") << 10950.f << float(5950.0 / 12) << 5950.f;
+    QTest::newRow("5000") << 5000.f << 0.f << 0.f;
+    QTest::newRow("4000") << 4000.f << float(-1000.0 / 12) << -1000.f;
+}
+
+void BoardTest::dealPitch()
+{
+    QFETCH(float, height);
+    QFETCH(float, row1);
+    QFETCH(float, row12);
+    // Left order 1 puts Label1 in row 1 and Label17 in row 12.
+    const auto places = BoardState::dealPlaces(height, 1, 1);
+    QCOMPARE(places[0].top, row1);
+    QCOMPARE(places[16].top, row12);
+}
+
+void BoardTest::dealHappensOnce()
+{
+    BoardState board;
+    board.load(sentences());
+    FixedOrders orders({3, 2, 1, 4});
+    board.tickTimer1(15840, orders);
+    QVERIFY(board.dealt());
+    QCOMPARE(orders.draws(), 2);
+    QCOMPARE(board.z(), std::optional<int>(2));
+    const auto places = BoardState::dealPlaces(15840, 3, 2);
+    for (int n = 1; n <= 24; ++n) {
+        QVERIFY(board.card(n).visible);
+        QCOMPARE(board.card(n).place.left, places[n - 1].left);
+        QCOMPARE(board.card(n).place.top, places[n - 1].top);
+        QCOMPARE(board.trackedPosition(n).left, places[n - 1].left);
+        QCOMPARE(board.trackedPosition(n).top, n == 24 ? std::nearbyint(places[23].top) : places[n - 1].top);
+        QCOMPARE(board.card(n).caption, sentences()[n - 1] + (n % 2 ? QStringLiteral(" - ") : QString()));
+    }
+
+    dragTo(board, 5, 3000, 3000);
+    board.tickTimer1(10950, orders);
+    QCOMPARE(orders.draws(), 2);
+    QCOMPARE(board.card(5).place.left, 3000.f);
+    QCOMPARE(board.card(6).place.top, places[5].top);
+}
+
+void BoardTest::orderNumbers_data()
+{
+    QTest::addColumn<double>("uniform");
+    QTest::addColumn<int>("order");
+    QTest::newRow("0") << 0.0 << 1;
+    QTest::newRow("just under a quarter") << 0.2499 << 1;
+    QTest::newRow("a quarter") << 0.25 << 2;
+    QTest::newRow("a half") << 0.5 << 3;
+    QTest::newRow("just under 1") << 0.99999 << 4;
+}
+
+void BoardTest::orderNumbers()
+{
+    QFETCH(double, uniform);
+    QFETCH(int, order);
+    QCOMPARE(BoardState::orderNumber(uniform), order);
+}
+
+void BoardTest::recordsLabel24Rounded_data()
+{
+    QTest::addColumn<float>("at");
+    QTest::addColumn<float>("recorded");
+    QTest::newRow("612.5 down to even") << 612.5f << 612.f;
+    QTest::newRow("613.5 up to even") << 613.5f << 614.f;
+    QTest::newRow("1487.5") << 1487.5f << 1488.f;
+    QTest::newRow("-2.5") << -2.5f << -2.f;
+    QTest::newRow("beyond 16 bits") << 40000.f << 32767.f;
+    QTest::newRow("far below") << -40000.f << -32768.f;
+}
+
+void BoardTest::recordsLabel24Rounded()
+{
+    QFETCH(float, at);
+    QFETCH(float, recorded);
+    BoardState board = dealtBoard();
+    dragTo(board, 24, at, at);
+    QCOMPARE(board.card(24).place.left, at);
+    QCOMPARE(board.trackedPosition(24).left, recorded);
+    QCOMPARE(board.trackedPosition(24).top, recorded);
+    // Every other card records what it reports, fractions included.
+    dragTo(board, 23, at, at);
+    QCOMPARE(board.trackedPosition(23).left, at);
+
+    // The deal records Label24 the same way: right order 3 puts it in row 1, at the pitch.
+    const BoardState dealt = dealtBoard(1, 3, 5000 + 12 * at);
+    if (std::abs(at) < 30000)
+        QCOMPARE(dealt.trackedPosition(24).top, recorded);
+}
+
+void BoardTest::moveArithmetic()
+{
+    BoardState board = dealtBoard();
+    dragTo(board, 7, 600, 900);
+    board.press(7, LeftButton, 300, 150);
+    QCOMPARE(board.card(7).place.left, 600.f);
+    board.move(7, LeftButton, 345, 120);
+    QCOMPARE(board.card(7).place.left, 645.f);
+    QCOMPARE(board.card(7).place.top, 870.f);
+    QCOMPARE(board.trackedPosition(7).left, 645.f);
+    QCOMPARE(board.trackedPosition(7).top, 870.f);
+    // No bounds: the card follows the pointer off the window.
+    board.move(7, LeftButton, -10000, -5000);
+    QCOMPARE(board.card(7).place.left, 645.f - 10300);
+    QCOMPARE(board.trackedPosition(7).top, 870.f - 5150);
+
+    // Single precision: the sum is rounded before the anchor comes off.
+    dragTo(board, 9, 16777216.f, 0);
+    board.press(9, LeftButton, 1, 0);
+    board.move(9, LeftButton, 1, 0);
+    QCOMPARE(board.card(9).place.left, float(float(16777216.f + 1.f) - 1.f));
+    QCOMPARE(board.card(9).place.left, 16777215.f);
+}
+
+void BoardTest::ignoresOtherButtons_data()
+{
+    QTest::addColumn<int>("buttons");
+    for (int buttons : {0, 2, 3, 4, 5, 6, 7})
+        QTest::addRow("%d", buttons) << buttons;
+}
+
+void BoardTest::ignoresOtherButtons()
+{
+    QFETCH(int, buttons);
+    BoardState board = dealtBoard();
+    dragTo(board, 1, 600, 900);
+    board.press(1, LeftButton, 100, 50);
+    board.press(1, buttons, 999, 999);
+    board.move(1, buttons, 500, 500);
+    QCOMPARE(board.card(1).place.left, 600.f);
+    QCOMPARE(board.trackedPosition(1).top, 900.f);
+    // Once only the left button is held again the card follows, with the first anchor.
+    board.move(1, LeftButton, 110, 60);
+    QCOMPARE(board.card(1).place.left, 610.f);
+    QCOMPARE(board.card(1).place.top, 910.f);
+}
+
+void BoardTest::anchorIsShared()
+{
+    BoardState board = dealtBoard();
+    const Place two = board.card(2).place;
+    // Before any press the anchor counts as 0: the corner jumps to the pointer.
+    board.move(2, LeftButton, 40, 30);
+    QCOMPARE(board.card(2).place.left, two.left + 40);
+    QCOMPARE(board.card(2).place.top, two.top + 30);
+
+    const Place one = board.card(1).place;
+    board.press(3, LeftButton, 200, 20);
+    board.move(1, LeftButton, 250, 50);
+    QCOMPARE(board.card(1).place.left, one.left + 50);
+    QCOMPARE(board.card(1).place.top, one.top + 30);
+}
+
+void BoardTest::hiddenCardsIgnoreTheMouse()
+{
+    BoardState undealt;
+    undealt.load(sentences());
+    undealt.press(1, LeftButton, 0, 0);
+    undealt.move(1, LeftButton, 500, 500);
+    undealt.release(1);
+    QCOMPARE(undealt.card(1).place.left, 1800.f);
+
+    BoardState board = dealtBoard(1, 2);
+    dragTo(board, 1, 8000, board.card(2).place.top);
+    board.release(1);
+    QVERIFY(!board.card(2).visible);
+    const Place hidden = board.card(2).place;
+    board.press(2, LeftButton, 0, 0);
+    board.move(2, LeftButton, 300, 300);
+    QCOMPARE(board.card(2).place.left, hidden.left);
+}
+
+void BoardTest::nearBoundaries_data()
+{
+    QTest::addColumn<float>("dx");
+    QTest::addColumn<float>("dy");
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("999 apart") << 999.f << 0.f << true;
+    QTest::newRow("1000 apart") << 1000.f << 0.f << false;
+    QTest::newRow("999 the other way") << -999.f << 0.f << true;
+    QTest::newRow("-1000") << -1000.f << 0.f << false;
+    QTest::newRow("99 below") << 0.f << 99.f << true;
+    QTest::newRow("100 below") << 0.f << 100.f << false;
+    QTest::newRow("99 above") << 0.f << -99.f << true;
+    QTest::newRow("100 above") << 0.f << -100.f << false;
+    QTest::newRow("corner inside") << 999.5f << 99.5f << true;
+}
+
+void BoardTest::nearBoundaries()
+{
+    QFETCH(float, dx);
+    QFETCH(float, dy);
+    QFETCH(bool, joins);
+    // Left 1 and right 3 leave pair 1 five rows apart, 5000 twips.
+    BoardState board = dealtBoard(1, 3);
+    const Place two = board.card(2).place;
+    dragTo(board, 1, two.left + dx, two.top + dy);
+    board.release(1);
+    QCOMPARE(board.pairLocked(1), joins);
+    QCOMPARE(board.card(2).visible, !joins);
+    QCOMPARE(board.v1(), joins ? std::optional<qint64>(1) : std::nullopt);
+}
+
+void BoardTest::joinFromEitherSide_data()
+{
+    QTest::addColumn<int>("dropped");
+    for (int n : {1, 2, 3, 4, 9, 10, 23, 24})
+        QTest::addRow("Label%d", n) << n;
+}
+
+void BoardTest::joinFromEitherSide()
+{
+    QFETCH(int, dropped);
+    BoardState board = dealtBoard(1, 3);
+    const int pair = (dropped + 1) / 2;
+    const int partner = dropped % 2 ? dropped + 1 : dropped - 1;
+    const Place target = board.card(partner).place;
+    dragTo(board, dropped, target.left + 500, target.top + 50);
+    board.release(dropped);
+
+    const Card &beginning = board.card(2 * pair - 1);
+    QCOMPARE(beginning.caption,
+             QStringLiteral("початок %1 - кінець %1").arg(pair));
+    QCOMPARE(beginning.foreColor, CardColour::Joined);
+    QVERIFY(beginning.visible);
+    QVERIFY(!board.card(2 * pair).visible);
+    QVERIFY(board.pairLocked(pair));
+    QCOMPARE(board.v1(), std::optional<qint64>(1));
+    QCOMPARE(board.p1(), std::nullopt);
+    QCOMPARE(board.scoreCaption(25), QStringLiteral("Так 1"));
+    QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні "));
+    QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 11"));
+}
+
+void BoardTest::joinAndWrongAtOnce()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    const Place two = board.card(2).place;
+    dragTo(board, 4, two.left + 300, two.top + 50);
+    dragTo(board, 1, two.left, two.top);
+    board.release(1);
+    QCOMPARE(board.v1(), std::optional<qint64>(1));
+    QCOMPARE(board.p1(), std::optional<qint64>(1));
+    QCOMPARE(board.card(1).foreColor, CardColour::Joined);
+    QCOMPARE(board.card(4).foreColor, CardColour::Wrong);
+    QCOMPARE(board.card(2).foreColor, CardColour::EndingResting);
+    QVERIFY(board.timer2Enabled());
+    QCOMPARE(board.scoreCaption(25), QStringLiteral("Так 1"));
+    QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні 1"));
+    QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 5"));
+}
+
+void BoardTest::endingDroppedNearPartnerAndAnother()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    const Place one = board.card(1).place;
+    dragTo(board, 5, one.left + 200, one.top - 40);
+    dragTo(board, 2, one.left, one.top);
+    board.release(2);
+    QVERIFY(board.pairLocked(1));
+    QCOMPARE(board.card(1).foreColor, CardColour::Joined);
+    QVERIFY(!board.card(2).visible);
+    // Only ending cards turn red: here the dropped one, hidden by its own join.
+    QCOMPARE(board.card(2).foreColor, CardColour::Wrong);
+    QCOMPARE(board.card(5).foreColor, CardColour::Beginning);
+    QCOMPARE(board.p1(), std::optional<qint64>(1));
+}
+
+void BoardTest::threeWrongCards()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    const float left = 5000;
+    const float top = 20000;
+    dragTo(board, 4, left - 900, top);
+    dragTo(board, 6, left + 900, top + 90);
+    dragTo(board, 8, left, top - 90);
+    dragTo(board, 10, left + 1000, top); // just out of reach
+    dragTo(board, 3, left - 500, top + 10); // same column: never compared
+    dragTo(board, 1, left, top);
+    board.release(1);
+    QCOMPARE(board.p1(), std::optional<qint64>(3));
+    QCOMPARE(board.v1(), std::nullopt);
+    for (int n : {4, 6, 8})
+        QCOMPARE(board.card(n).foreColor, CardColour::Wrong);
+    QCOMPARE(board.card(10).foreColor, CardColour::EndingResting);
+    QCOMPARE(board.scoreCaption(25), QStringLiteral("Так "));
+    QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні 3"));
+    QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 0"));
+}
+
+void BoardTest::dropNearNothing()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    dragTo(board, 1, 30000, 30000);
+    dragTo(board, 3, 30500, 30050); // near, but in the same column
+    board.release(1);
+    board.release(3);
+    QVERIFY(!board.timer2Enabled());
+    QVERIFY(!board.v1() && !board.p1());
+    for (int label = 25; label <= 27; ++label)
+        QCOMPARE(board.scoreCaption(label), QStringLiteral("+"));
+}
+
+void BoardTest::clickOnWrongCardCountsAgain()
+{
+    BoardState board = dealtBoard(1, 3);
+    const Place four = board.card(4).place;
+    dragTo(board, 1, four.left, four.top);
+    board.release(1);
+    board.press(1, RightButton, 5, 5);
+    board.release(1);
+    board.press(1, LeftButton, 5, 5);
+    board.release(1);
+    QCOMPARE(board.p1(), std::optional<qint64>(3));
+    QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні 3"));
+}
+
+void BoardTest::joinedPairStaysJoined_data()
+{
+    QTest::addColumn<int>("pair");
+    for (int pair : {1, 2, 3, 4, 5, 6, 12})
+        QTest::addRow("pair %d", pair) << pair;
+}
+
+void BoardTest::joinedPairStaysJoined()
+{
+    QFETCH(int, pair);
+    BoardState board = dealtBoard(1, 3);
+    const int beginning = 2 * pair - 1;
+    const int ending = 2 * pair;
+    const Place target = board.card(ending).place;
+    dragTo(board, beginning, target.left, target.top);
+    board.release(beginning);
+    const QString sentence = board.card(beginning).caption;
+
+    // The green sentence can still be dragged, away and back onto its hidden ending.
+    dragTo(board, beginning, 20000, 20000);
+    QVERIFY(board.pairLocked(pair));
+    QCOMPARE(board.card(beginning).place.left, 20000.f);
+    dragTo(board, beginning, target.left + 10, target.top + 10);
+    board.release(beginning);
+    QCOMPARE(board.card(beginning).caption, sentence);
+    QCOMPARE(board.v1(), std::optional<qint64>(1));
+    QVERIFY(board.pairLocked(pair));
+}
+
+void BoardTest::hiddenCardIsNoTarget()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    const Place two = board.card(2).place;
+    dragTo(board, 1, two.left, two.top);
+    board.release(1);
+    QVERIFY(!board.card(2).visible);
+
+    // Where the hidden ending lies there is nothing to see, so nothing to miss.
+    dragTo(board, 3, two.left + 100, two.top + 10);
+    board.release(3);
+    QCOMPARE(board.p1(), std::nullopt);
+    QCOMPARE(board.card(2).foreColor, CardColour::EndingResting);
+    QVERIFY(!board.timer2Enabled());
+    QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні "));
+}
+
+void BoardTest::endingNearGreenSentenceIsWrong()
+{
+    BoardState board = dealtBoard(1, 3);
+    const Place two = board.card(2).place;
+    dragTo(board, 1, two.left, two.top);
+    board.release(1);
+    const Place one = board.card(1).place;
+    dragTo(board, 6, one.left + 20, one.top + 20);
+    board.release(6);
+    QCOMPARE(board.card(6).foreColor, CardColour::Wrong);
+    QCOMPARE(board.p1(), std::optional<qint64>(1));
+    QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 5"));
+}
+
+void BoardTest::marks_data()
+{
+    QTest::addColumn<int>("joins");
+    QTest::addColumn<int>("wrongs");
+    QTest::addColumn<qint64>("mark");
+    QTest::newRow("no join, 1 wrong") << 0 << 1 << qint64(0);
+    QTest::newRow("1, 0") << 1 << 0 << qint64(11);
+    QTest::newRow("12, 0") << 12 << 0 << qint64(11);
+    QTest::newRow("12, 1") << 12 << 1 << qint64(10);
+    QTest::newRow("7, 4") << 7 << 4 << qint64(7);
+    QTest::newRow("6, 6") << 6 << 6 << qint64(5);
+    QTest::newRow("2, 9") << 2 << 9 << qint64(2);
+    QTest::newRow("1, 10") << 1 << 10 << qint64(1);
+    QTest::newRow("1, 11") << 1 << 11 << qint64(0);
+}
+
+void BoardTest::marks()
+{
+    QFETCH(int, joins);
+    QFETCH(int, wrongs);
+    QFETCH(qint64, mark);
+    const auto count = [](int n, qint64 scale) {
+        return n ? std::optional<qint64>(n * scale) : std::nullopt;
+    };
+    QCOMPARE(BoardState::mark(count(joins, 1), count(wrongs, 1)), mark);
+    // Counts far beyond 16 bits keep the same ratio and so the same mark.
+    QCOMPARE(BoardState::mark(count(joins, 100000), count(wrongs, 100000)), mark);
+}
+
+void BoardTest::timer2RestsEndingCards()
+{
+    BoardState board = dealtBoard(1, 3);
+    QVERIFY(board.timer2Enabled());
+    QCOMPARE(board.card(2).foreColor, CardColour::EndingDesign);
+    board.tickTimer2();
+    QVERIFY(!board.timer2Enabled());
+    for (int n = 2; n <= 24; n += 2)
+        QCOMPARE(board.card(n).foreColor, CardColour::EndingResting);
+
+    // Two wrong drops in a row go back to rest at the same tick, hidden cards included.
+    const Place two = board.card(2).place;
+    dragTo(board, 1, two.left, two.top);
+    board.release(1);
+    const Place four = board.card(4).place;
+    dragTo(board, 5, four.left, four.top);
+    board.release(5);
+    const Place six = board.card(6).place;
+    dragTo(board, 7, six.left, six.top - 50);
+    board.release(7);
+    QCOMPARE(board.card(4).foreColor, CardColour::Wrong);
+    QCOMPARE(board.card(6).foreColor, CardColour::Wrong);
+    QVERIFY(board.timer2Enabled());
+    board.tickTimer2();
+    for (int n = 2; n <= 24; n += 2)
+        QCOMPARE(board.card(n).foreColor, CardColour::EndingResting);
+    QCOMPARE(board.card(1).foreColor, CardColour::Joined);
+    QCOMPARE(board.card(5).foreColor, CardColour::Beginning);
+}
+
+QTEST_GUILESS_MAIN(BoardTest)
+#include "tst_boardstate.moc"
