@@ -1,1 +1,305 @@
+// Mouse events go through the window system, so that Qt routes them to the card under the
+// pointer and keeps the implicit grab, as with a real mouse.
+#define QTEST_QPA_MOUSE_HANDLING
 
+#include "fixedrandom.h"
+
+#include <form1.h>
+#include <testfile.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int DealWait = 5000;
+
+QStringList sentences()
+{
+    QStringList entries;
+    for (int k = 1; k <= 12; ++k)
+        entries << QStringLiteral("Початок %1").arg(k) << QStringLiteral("кінець %1.").arg(k);
+    return entries;
+}
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// A folder holding a test, and a player window on it.
+struct Player
+{
+    explicit Player(const QStringList &entries = sentences(), QList<int> orders = {1, 3})
+    {
+        writeTestFile(dir.path(), entries);
+        window = std::make_unique<player::Form1>(dir.path(), std::make_unique<FixedOrders>(orders));
+        window->load();
+        window->show();
+    }
+
+    QLabel *label(int n) const { return window->label(n); }
+    QPoint centre(int n) const { return label(n)->geometry().center(); }
+
+    // Waits for the first tick of both timers: the deal, then the resting colours.
+    bool waitForDeal() const
+    {
+        return QTest::qWaitFor([this] { return window->board().dealt() && !window->timer2().isActive(); },
+                               DealWait);
+    }
+
+    // Presses card n with the left button and drags it in a few steps by `offset` pixels.
+    void drag(int n, QPoint offset, bool release = true) const
+    {
+        const QPoint from = centre(n);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window.get(), from + offset * step / 4);
+        if (release)
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, from + offset);
+    }
+
+    // Drags card n so that its corner lands on card m's corner.
+    void dragOnto(int n, int m) const { drag(n, label(m)->pos() - label(n)->pos()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<player::Form1> window;
+};
+
+} // namespace
+
+class PlayerWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithHiddenCards();
+    void showsCaptionsAsPlainText();
+    void failsWithoutTest_data();
+    void failsWithoutTest();
+    void fontsHaveUkrainianLetters();
+    void controlsSitInTheirPlaces();
+    void endingCardsLieOverBeginnings();
+    void dealsOnceAfterTwoSeconds();
+    void playsAWholeTest();
+    void wrongDropTurnsRedUntilTheTick();
+    void rightButtonReleaseRunsTheDrop();
+};
+
+void PlayerWindowTest::startsWithHiddenCards()
+{
+    QStringList entries = sentences();
+    entries[0] = QString();
+    entries[1] = QString();
+    Player player(entries);
+    QCOMPARE(player.window->windowTitle(), QStringLiteral("Старт"));
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(player.label(n)->isHidden());
+    QCOMPARE(player.label(1)->text(), QStringLiteral(" - "));
+    QCOMPARE(player.label(2)->text(), QString());
+    QCOMPARE(player.label(3)->text(), QStringLiteral("Початок 2 - "));
+    QCOMPARE(player.label(4)->text(), QStringLiteral("кінець 2."));
+    for (int n = 25; n <= 27; ++n) {
+        QVERIFY(player.label(n)->isVisible());
+        QCOMPARE(player.label(n)->text(), QStringLiteral("+"));
+    }
+    QCOMPARE(player.window->timer1().interval(), 2000);
+    QVERIFY(player.window->timer1().isActive());
+    QCOMPARE(player.window->timer2().interval(), 2000);
+    QVERIFY(player.window->timer2().isActive());
+    QCOMPARE(textColour(player.label(1)), QColor(0, 0, 255));
+    QCOMPARE(textColour(player.label(2)), QColor(192, 0, 192));
+}
+
+void PlayerWindowTest::showsCaptionsAsPlainText()
+{
+    QStringList entries = sentences();
+    entries[0] = QStringLiteral("<b>жирний</b>");
+    entries[1] = QStringLiteral("<img src=/etc/passwd>");
+    entries[2] = QStringLiteral("один\r\nдва\rтри\nчотири");
+    Player player(entries);
+    for (int n = 1; n <= 24; ++n)
+        QCOMPARE(player.label(n)->textFormat(), Qt::PlainText);
+    QCOMPARE(player.label(1)->text(), QStringLiteral("<b>жирний</b> - "));
+    QCOMPARE(player.label(2)->text(), QStringLiteral("<img src=/etc/passwd>"));
+    QCOMPARE(player.label(3)->text(), QStringLiteral("один\nдва\nтри\nчотири - "));
+    // The card grows to its caption: four lines tall, and wide enough for the literal tags.
+    const QFontMetrics metrics(player.label(3)->font());
+    QVERIFY(player.label(3)->height() >= 4 * metrics.lineSpacing() - 4);
+    QVERIFY(player.label(1)->width() >= QFontMetrics(player.label(1)->font()).horizontalAdvance(player.label(1)->text()));
+}
+
+void PlayerWindowTest::failsWithoutTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("missing") << QByteArray() << false << QStringLiteral("не знайдено");
+    QTest::newRow("23 records") << QByteArray("\"\"\r\n").repeated(23) << true << QStringLiteral("24");
+}
+
+void PlayerWindowTest::failsWithoutTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, present);
+    QFETCH(QString, reasonPart);
+    QTemporaryDir dir;
+    if (present) {
+        QFile file(testFilePath(dir.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    player::Form1 window(dir.path(), std::make_unique<FixedOrders>(QList<int>{1}));
+    try {
+        window.load();
+        QFAIL("the player started without a test");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.path(), testFilePath(dir.path()));
+        QVERIFY2(error.reason().contains(reasonPart), qPrintable(error.reason()));
+    }
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(window.label(n)->text().isEmpty());
+}
+
+void PlayerWindowTest::fontsHaveUkrainianLetters()
+{
+    Player player;
+    for (int n : {1, 2, 25}) {
+        const QFont font = player.label(n)->font();
+        // The family as resolved, without the foundry fontconfig may add in brackets.
+        const QString family = QFontInfo(font).family().section(QLatin1String(" ["), 0, 0);
+        QVERIFY2(font.families().contains(family), qPrintable(family));
+        const QFontMetrics metrics(font);
+        for (QChar letter : QStringLiteral("іїєґІЇЄҐ"))
+            QVERIFY2(metrics.inFont(letter), qPrintable(family + letter));
+    }
+    QCOMPARE(player.label(1)->font().families().first(), QStringLiteral("Bookman Old Style"));
+    QCOMPARE(player.label(1)->font().weight(), QFont::DemiBold);
+    QCOMPARE(player.label(1)->font().pointSizeF(), 14.25);
+    QCOMPARE(player.label(25)->font().families().first(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(player.label(25)->font().pointSizeF(), 13.5);
+    QCOMPARE(player.label(25)->font().weight(), QFont::Bold);
+}
+
+void PlayerWindowTest::controlsSitInTheirPlaces()
+{
+    Player player;
+    const TwipScale &scale = player.window->scale();
+    auto twips = [&scale](int left, int top, int width, int height) {
+        return QRect(scale.toWholePixels(left), scale.toWholePixels(top), scale.toWholePixels(width),
+                     scale.toWholePixels(height));
+    };
+    auto *image1 = player.window->findChild<QLabel *>(QStringLiteral("Image1"));
+    auto *image2 = player.window->findChild<QLabel *>(QStringLiteral("Image2"));
+    QVERIFY(image1 && image2);
+    QCOMPARE(image1->geometry(), twips(120, 7680, 2895, 1815));
+    QCOMPARE(image2->geometry(), twips(10800, 8640, 3975, 2415));
+    QVERIFY(!image1->pixmap().isNull());
+    QCOMPARE(image1->pixmap().size(), QSize(1298, 893));
+    QCOMPARE(image2->pixmap().size(), QSize(480, 320));
+    QCOMPARE(player.window->windowIcon().availableSizes().value(0), QSize(32, 32));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(player.label(25 + i)->pos(), twips(360, 7800 + 600 * i, 0, 0).topLeft());
+    QCOMPARE(textColour(player.label(25)), QColor(0, 255, 0));
+    QCOMPARE(textColour(player.label(26)), QColor(255, 0, 0));
+    QCOMPARE(textColour(player.label(27)), QColor(255, 0, 255));
+    QCOMPARE(player.label(24)->pos(), twips(9240, 6000, 0, 0).topLeft());
+    QCOMPARE(player.window->palette().color(QPalette::Window), QColor(224, 224, 224));
+}
+
+void PlayerWindowTest::endingCardsLieOverBeginnings()
+{
+    Player player;
+    QVERIFY(player.waitForDeal());
+    // Beginning card under an ending card, under a line, under the tick picture.
+    player.dragOnto(1, 4);
+    const QPoint overlap = player.label(4)->geometry().intersected(player.label(1)->geometry()).center();
+    QCOMPARE(player.window->childAt(overlap), player.label(4));
+    auto *image2 = player.window->findChild<QLabel *>(QStringLiteral("Image2"));
+    player.drag(3, image2->geometry().center() - player.centre(3));
+    QCOMPARE(player.window->childAt(image2->geometry().center()), image2);
+    auto *line = player.window->findChild<QWidget *>(QStringLiteral("Line1_2"));
+    player.drag(5, QPoint(0, line->geometry().center().y() - player.centre(5).y()));
+    QCOMPARE(player.window->childAt(QPoint(player.centre(5).x(), line->geometry().center().y())), line);
+}
+
+void PlayerWindowTest::dealsOnceAfterTwoSeconds()
+{
+    Player player(sentences(), {2, 4});
+    const BoardState &board = player.window->board();
+    QVERIFY(!board.dealt());
+    QVERIFY(player.label(1)->isHidden());
+    QVERIFY(player.waitForDeal());
+
+    const float height = float(player.window->scale().toTwips(player.window->frameGeometry().height()));
+    const auto places = BoardState::dealPlaces(height, 2, 4);
+    for (int n = 1; n <= 24; ++n) {
+        QVERIFY(player.label(n)->isVisible());
+        QCOMPARE(board.card(n).place.top, places[n - 1].top);
+        QCOMPARE(player.label(n)->pos(),
+                 QPoint(player.window->scale().toWholePixels(places[n - 1].left),
+                        player.window->scale().toWholePixels(places[n - 1].top)));
+    }
+    QCOMPARE(textColour(player.label(2)), QColor(128, 0, 128));
+
+    // Later ticks change nothing.
+    player.drag(7, QPoint(30, 20));
+    const QPoint moved = player.label(7)->pos();
+    QTest::qWait(2500);
+    QCOMPARE(player.label(7)->pos(), moved);
+    QCOMPARE(player.label(8)->pos().y(), player.window->scale().toWholePixels(places[7].top));
+}
+
+void PlayerWindowTest::playsAWholeTest()
+{
+    Player player;
+    QVERIFY(player.waitForDeal());
+    for (int k = 1; k <= 12; ++k) {
+        // Half of the pairs are joined from the ending's side.
+        if (k % 2)
+            player.dragOnto(2 * k - 1, 2 * k);
+        else
+            player.dragOnto(2 * k, 2 * k - 1);
+        QVERIFY(player.label(2 * k)->isHidden());
+        QCOMPARE(player.label(2 * k - 1)->text(), QStringLiteral("Початок %1 - кінець %1.").arg(k));
+        QCOMPARE(textColour(player.label(2 * k - 1)), QColor(0, 192, 0));
+    }
+    QCOMPARE(player.label(25)->text(), QStringLiteral("Так 12"));
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні "));
+    QCOMPARE(player.label(27)->text(), QStringLiteral("Оцінка 11"));
+}
+
+void PlayerWindowTest::wrongDropTurnsRedUntilTheTick()
+{
+    Player player;
+    QVERIFY(player.waitForDeal());
+    player.dragOnto(1, 4);
+    QCOMPARE(textColour(player.label(4)), QColor(255, 0, 0));
+    QCOMPARE(player.label(25)->text(), QStringLiteral("Так "));
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
+    QCOMPARE(player.label(27)->text(), QStringLiteral("Оцінка 0"));
+    QVERIFY(player.window->timer2().isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(textColour(player.label(4)), QColor(128, 0, 128), DealWait);
+    QVERIFY(!player.window->timer2().isActive());
+}
+
+void PlayerWindowTest::rightButtonReleaseRunsTheDrop()
+{
+    Player player;
+    QVERIFY(player.waitForDeal());
+    const QPoint offset = player.label(6)->pos() - player.label(1)->pos();
+    const QPoint at = player.centre(1) + offset;
+    player.drag(1, offset, false);
+    QTest::mousePress(player.window.get(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(player.window.get(), Qt::RightButton, {}, at);
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
+    QTest::mouseRelease(player.window.get(), Qt::LeftButton, {}, at);
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 2"));
+    QCOMPARE(textColour(player.label(6)), QColor(255, 0, 0));
+}
+
+QTEST_MAIN(PlayerWindowTest)
+#include "tst_playerwindow.moc"
