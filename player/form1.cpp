@@ -2,6 +2,7 @@
 
 #include "randomsource.h"
 
+#include <colours.h>
 #include <fonts.h>
 #include <testfile.h>
 
@@ -17,11 +18,6 @@ namespace player {
 namespace {
 
 constexpr int TickInterval = 2000;
-
-QColor fromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 void setTextColour(QLabel *label, const QColor &colour)
 {

@@ -1,0 +1,218 @@
+#include "form1.h"
+
+#include <colours.h>
+#include <fonts.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include <functional>
+#include <limits>
+
+namespace editor {
+
+namespace {
+
+// A stretched picture that reports a left-button click: press and release both on it.
+class Picture : public QLabel
+{
+public:
+    std::function<void()> onClick;
+
+    Picture(const QString &file, QWidget *parent) : QLabel(parent)
+    {
+        setPixmap(QPixmap(file));
+        setScaledContents(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const bool clicked = m_pressed && event->button() == Qt::LeftButton
+                && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (clicked && onClick)
+            onClick();
+    }
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace
+
+Form1::Form1(const QString &folder, QWidget *parent)
+    : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Диктант тест "));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, fromBgr(0x00FFFFFF));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(m_scale.toWholePixels(15240), m_scale.toWholePixels(10695));
+
+    createControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    // Children are stacked in creation order, so the controls are made from the bottom up:
+    // a later control is drawn over an earlier one and takes the mouse where they overlap.
+    auto place = [this](QWidget *control, int left, int top, int width, int height) {
+        control->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(top),
+                             m_scale.toWholePixels(width), m_scale.toWholePixels(height));
+    };
+    auto instruction = [this](const char *name, const QString &caption, int left, int top) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(classroomFont(QStringLiteral("Times New Roman"), 14.25, 700, true));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, fromBgr(0x00FFFFFF));
+        label->setPalette(palette);
+        label->move(m_scale.toWholePixels(left), m_scale.toWholePixels(top));
+        label->adjustSize();
+    };
+
+    auto *board = new Picture(QStringLiteral(":/pictures/chalkboard.png"), this);
+    board->setObjectName(QStringLiteral("Image1"));
+    place(board, 0, 0, 15255, 9855);
+
+    instruction("Label1",
+                QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких "
+                               "буде складатись тест"),
+                1680, 600);
+    instruction("Label2",
+                QStringLiteral("2. По закінченні  запису тексту, натисни кнопку , після чого тест "
+                               "буде сформований"),
+                720, 8400);
+
+    auto *sponge = new Picture(QStringLiteral(":/pictures/sponge.png"), this);
+    sponge->setObjectName(QStringLiteral("Image2"));
+    sponge->setAccessibleName(QStringLiteral("Стерти всі поля"));
+    place(sponge, 11640, 8520, 1575, 1335);
+    sponge->onClick = [this] { emptyBoxes(); };
+
+    m_command1 = new QPushButton(QStringLiteral("Запис тексту тесту в файл"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setAccessibleName(QStringLiteral("Записати тест у файл"));
+    m_command1->setFont(classroomFont(QStringLiteral("MS Sans Serif"), 18, 700));
+    m_command1->setCursor(Qt::ArrowCursor);
+    // The whole face is grey, corners included, as on a graphical button.
+    QPalette buttonPalette = m_command1->palette();
+    buttonPalette.setColor(QPalette::Button, fromBgr(0x00808080));
+    buttonPalette.setColor(QPalette::Window, fromBgr(0x00808080));
+    m_command1->setPalette(buttonPalette);
+    m_command1->setAutoFillBackground(true);
+    // Outside a dialog a push button ignores Enter unless it is an auto-default one; the teacher
+    // may save with Enter as well as with Space or a click.
+    m_command1->setAutoDefault(true);
+    place(m_command1, 2040, 8880, 5655, 555);
+    connect(m_command1, &QPushButton::clicked, this, &Form1::save);
+
+    const QFont boxFont = classroomFont(QStringLiteral("Times New Roman"), 18, 700, true);
+    QPalette boxPalette = palette();
+    boxPalette.setColor(QPalette::Base, fromBgr(0x00004000));
+    boxPalette.setColor(QPalette::Text, fromBgr(0x00FFFFFF));
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        const int row = (n - 1) / 2;
+        const bool beginning = n % 2 == 1;
+        QWidget *box;
+        if (n == 1) {
+            // Only the first box takes line breaks. Tab still moves on, as in every other box.
+            m_text1 = new QPlainTextEdit(this);
+            m_text1->setTabChangesFocus(true);
+            m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_text1->viewport()->setCursor(Qt::UpArrowCursor);
+            box = m_text1;
+        } else {
+            auto *line = new QLineEdit(QStringLiteral("Text%1").arg(n), this);
+            line->setMaxLength(std::numeric_limits<int>::max());
+            m_lines[n] = line;
+            box = line;
+        }
+        box->setObjectName(QStringLiteral("Text%1").arg(n));
+        box->setAccessibleName(
+                (beginning ? QStringLiteral("Початок речення %1") : QStringLiteral("Кінець речення %1"))
+                        .arg(row + 1));
+        box->setFont(boxFont);
+        box->setPalette(boxPalette);
+        box->setCursor(Qt::UpArrowCursor);
+        if (beginning)
+            place(box, 600, 960 + 600 * row, 7400, 550);
+        else
+            place(box, 8040, 960 + 600 * row, 6800, 550);
+    }
+
+    setTabOrder(m_command1, m_text1);
+    setTabOrder(m_text1, m_lines[2]);
+    for (int n = 3; n <= TestEntryCount; ++n)
+        setTabOrder(m_lines[n - 1], m_lines[n]);
+    m_command1->setFocus();
+}
+
+void Form1::load()
+{
+    emptyBoxes();
+}
+
+void Form1::emptyBoxes()
+{
+    m_text1->setPlainText(QString());
+    for (int n = 2; n <= TestEntryCount; ++n)
+        m_lines[n]->setText(QString());
+}
+
+QString Form1::boxText(int n) const
+{
+    if (n > 1)
+        return m_lines[n]->text();
+    // The raw text, since the plain one would turn no-break spaces into blanks. Line breaks go
+    // into the file as CR LF, the convention of the test's home platform.
+    QString text = m_text1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    return text;
+}
+
+void Form1::save()
+{
+    for (int n = 1; n <= TestEntryCount; ++n)
+        m_boxTexts[n] = boxText(n);
+    QStringList entries;
+    for (m_i = 1; m_i <= TestEntryCount; ++m_i)
+        entries.append(m_boxTexts[m_i]);
+    try {
+        writeTestFile(m_folder, entries);
+    } catch (const TestFileError &error) {
+        // The boxes and the button stay as they were, so the teacher loses nothing and can
+        // press again once the cause is mended; the earlier test is still whole.
+        reportError(error.message());
+        return;
+    }
+    m_text1->setPlainText(QString());
+    m_command1->setEnabled(false);
+}
+
+void Form1::reportError(const QString &message)
+{
+    QMessageBox::critical(this, windowTitle(), message);
+}
+
+} // namespace editor

@@ -1,0 +1,489 @@
+#include <form1.h>
+
+#include <testfile.h>
+#include <twips.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The window with its error report kept for the test instead of shown.
+class QuietForm1 : public editor::Form1
+{
+public:
+    using Form1::Form1;
+    QStringList reports;
+
+protected:
+    void reportError(const QString &message) override { reports << message; }
+};
+
+QString testPath(const QTemporaryDir &dir)
+{
+    return QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Тест.txt")));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray cp1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    return encoder.encode(text);
+}
+
+QByteArray record(const QByteArray &text)
+{
+    return '"' + text + "\"\r\n";
+}
+
+QWidget *box(const QWidget &form, int n)
+{
+    return form.findChild<QWidget *>(QStringLiteral("Text%1").arg(n));
+}
+
+QPushButton *command1(const QWidget &form)
+{
+    return form.findChild<QPushButton *>(QStringLiteral("Command1"));
+}
+
+// What a box shows, line breaks as '\n'.
+QString shown(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line->text();
+    return qobject_cast<QPlainTextEdit *>(box)->toPlainText();
+}
+
+void setShown(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setText(text);
+    else
+        qobject_cast<QPlainTextEdit *>(box)->setPlainText(text);
+}
+
+QString numbered(int n)
+{
+    return QStringLiteral("текст %1").arg(n);
+}
+
+void fillBoxes(const QWidget &form)
+{
+    for (int n = 1; n <= TestEntryCount; ++n)
+        setShown(box(form, n), numbered(n));
+}
+
+// Types into whatever has the keyboard focus, one key per character, as a Cyrillic layout
+// would deliver them.
+void type(QWindow *window, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A loaded window on screen, holding the keyboard focus, as the teacher first sees it.
+std::unique_ptr<QuietForm1> openWindow(const QString &folder)
+{
+    auto form = std::make_unique<QuietForm1>(folder);
+    form->load();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
+    return form;
+}
+
+// Gives the owner its rights on a folder back, so that a failed check still lets the
+// temporary folder go.
+struct WritableAgain
+{
+    QString folder;
+    ~WritableAgain()
+    {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+enum class Obstacle { FolderInTheWay, ReadOnlyFolder };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
+
+class EditorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadEmptiesEveryBoxAndFocusesTheButton();
+    void tabRunsFromTheButtonThroughTheBoxes();
+    void keyOnTheOpeningFocusSavesAnEmptyTest_data();
+    void keyOnTheOpeningFocusSavesAnEmptyTest();
+    void saveWritesTheTypedTextsInTheFileFormat();
+    void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
+    void failingSaveKeepsEverything_data();
+    void failingSaveKeepsEverything();
+    void failingSaveShowsTheErrorOverTheWindow();
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void captionsAreExact_data();
+    void captionsAreExact();
+    void controlsLookAsDesigned();
+};
+
+void EditorTest::loadEmptiesEveryBoxAndFocusesTheButton()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
+    QCOMPARE(QApplication::focusWidget(), command1(*form));
+    QVERIFY(command1(*form)->isEnabled());
+    QVERIFY(!QFileInfo::exists(testPath(dir)));
+}
+
+void EditorTest::tabRunsFromTheButtonThroughTheBoxes()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(*form, 1));
+    type(window, QStringLiteral("рядок"));
+    // Tab in the one multi-line box moves on too, instead of writing a tab into it.
+    for (int n = 2; n <= TestEntryCount; ++n) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(*form, n));
+    }
+    QCOMPARE(shown(box(*form, 1)), QStringLiteral("рядок"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), command1(*form));
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), box(*form, TestEntryCount));
+}
+
+void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
+{
+    QFETCH(Qt::Key, key);
+    QTemporaryDir dir;
+    QVERIFY(putFile(testPath(dir), record(cp1251(QStringLiteral("старий тест"))).repeated(24)));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+
+    QTest::keyClick(form->windowHandle(), key);
+
+    QCOMPARE(fileBytes(testPath(dir)), QByteArray("\"\"\r\n").repeated(24));
+    QVERIFY(!command1(*form)->isEnabled());
+    QVERIFY(form->reports.isEmpty());
+}
+
+void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+
+    box(*form, 1)->setFocus();
+    type(window, QStringLiteral("Весна"));
+    QTest::keyClick(window, Qt::Key_Return);
+    type(window, QStringLiteral("прийшла\u00A0рано"));
+    box(*form, 2)->setFocus();
+    type(window, QStringLiteral("ґанок, їжак і єнот"));
+    // Enter in a one-line box neither breaks the line nor saves.
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(shown(box(*form, 2)), QStringLiteral("ґанок, їжак і єнот"));
+    QVERIFY(!QFileInfo::exists(testPath(dir)));
+    box(*form, 3)->setFocus();
+    type(window, QStringLiteral(" з пробілом"));
+    box(*form, 4)->setFocus();
+    type(window, QStringLiteral("сигма σ"));
+    for (int n = 5; n <= TestEntryCount; ++n)
+        setShown(box(*form, n), numbered(n));
+
+    QTest::mouseClick(command1(*form), Qt::LeftButton);
+
+    QByteArray expected = record(cp1251(QStringLiteral("Весна")) + "\r\n"
+                                 + cp1251(QStringLiteral("прийшла")) + "\xA0"
+                                 + cp1251(QStringLiteral("рано")))
+            + record("\xB4\xE0\xED\xEE\xEA, \xBF\xE6\xE0\xEA \xB3 \xBA\xED\xEE\xF2")
+            + record(" " + cp1251(QStringLiteral("з пробілом")))
+            + record(cp1251(QStringLiteral("сигма ")) + "?");
+    QStringList readBack = {QStringLiteral("Весна\r\nприйшла\u00A0рано"),
+                            QStringLiteral("ґанок, їжак і єнот"), QStringLiteral(" з пробілом"),
+                            QStringLiteral("сигма ?")};
+    for (int n = 5; n <= TestEntryCount; ++n) {
+        expected += record(cp1251(numbered(n)));
+        readBack << numbered(n);
+    }
+    QCOMPARE(fileBytes(testPath(dir)), expected);
+    QCOMPARE(readTestFile(dir.path()), readBack);
+    QVERIFY(form->reports.isEmpty());
+}
+
+void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QPushButton *button = command1(*form);
+    fillBoxes(*form);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QVERIFY(shown(box(*form, 1)).isEmpty());
+    for (int n = 2; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), numbered(n));
+    QVERIFY(!button->isEnabled());
+    const QByteArray saved = fileBytes(testPath(dir));
+    QCOMPARE(readTestFile(dir.path()).first(), numbered(1));
+
+    // The spent button saves nothing more.
+    setShown(box(*form, 1), QStringLiteral("новий початок"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(fileBytes(testPath(dir)), saved);
+
+    QTest::mouseClick(form->findChild<QWidget *>(QStringLiteral("Image2")), Qt::LeftButton);
+
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(fileBytes(testPath(dir)), saved);
+}
+
+void EditorTest::failingSaveKeepsEverything_data()
+{
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::newRow("a folder holds the test's name") << Obstacle::FolderInTheWay;
+    QTest::newRow("old test in a read-only folder") << Obstacle::ReadOnlyFolder;
+}
+
+void EditorTest::failingSaveKeepsEverything()
+{
+    QFETCH(Obstacle, obstacle);
+    QTemporaryDir dir;
+    const QString path = testPath(dir);
+    WritableAgain restore{dir.path()};
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    if (obstacle == Obstacle::FolderInTheWay) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(putFile(path, oldTest));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        QFile probe(QDir(dir.path()).filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("this user writes into read-only folders");
+        }
+    }
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QPushButton *button = command1(*form);
+    fillBoxes(*form);
+    setShown(box(*form, 1), QStringLiteral("перший\nрядок"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(form->reports.size(), 1);
+    QVERIFY2(form->reports.first().contains(path), qPrintable(form->reports.first()));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(shown(box(*form, 1)), QStringLiteral("перший\nрядок"));
+    for (int n = 2; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), numbered(n));
+    if (obstacle == Obstacle::FolderInTheWay)
+        QVERIFY(QFileInfo(path).isDir() && QDir(path).isEmpty());
+    else
+        QCOMPARE(fileBytes(path), oldTest);
+
+    // Once the cause is gone, pressing again saves what was kept.
+    if (obstacle == Obstacle::FolderInTheWay)
+        QVERIFY(QDir().rmdir(path));
+    else
+        QVERIFY(QFile::setPermissions(dir.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(form->reports.size(), 1);
+    QVERIFY(!button->isEnabled());
+    const QStringList saved = readTestFile(dir.path());
+    QCOMPARE(saved.first(), QStringLiteral("перший\r\nрядок"));
+    QCOMPARE(saved.last(), numbered(TestEntryCount));
+}
+
+void EditorTest::failingSaveShowsTheErrorOverTheWindow()
+{
+    QTemporaryDir dir;
+    const QString path = testPath(dir);
+    QVERIFY(QDir().mkdir(path));
+    editor::Form1 form(dir.path());
+    form.load();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPushButton *button = command1(form);
+    setShown(box(form, 2), QStringLiteral("кінець"));
+
+    // Runs inside the message box's own event loop, if the save opens one.
+    QString boxText;
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    QWidget *boxParent = nullptr;
+    QTimer::singleShot(0, &form, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box && box->isVisible()) {
+                boxText = box->text();
+                boxIcon = box->icon();
+                boxParent = box->parentWidget();
+                box->accept();
+            }
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(boxText.contains(path), qPrintable(boxText));
+    QCOMPARE(boxIcon, QMessageBox::Critical);
+    QCOMPARE(boxParent, &form);
+    QVERIFY(form.isVisible());
+    QVERIFY(button->isEnabled());
+    QCOMPARE(shown(box(form, 2)), QStringLiteral("кінець"));
+}
+
+void EditorTest::controlsSitAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("Text1") << "Text1" << QRect(600, 960, 7400, 550) << "Початок речення 1";
+    QTest::newRow("Text2") << "Text2" << QRect(8040, 960, 6800, 550) << "Кінець речення 1";
+    QTest::newRow("Text13") << "Text13" << QRect(600, 4560, 7400, 550) << "Початок речення 7";
+    QTest::newRow("Text24") << "Text24" << QRect(8040, 7560, 6800, 550) << "Кінець речення 12";
+    QTest::newRow("Command1") << "Command1" << QRect(2040, 8880, 5655, 555)
+                              << "Записати тест у файл";
+    QTest::newRow("Image2") << "Image2" << QRect(11640, 8520, 1575, 1335) << "Стерти всі поля";
+    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 15255, 9855) << "";
+    // The instruction lines are as large as their text; only their place is designed.
+    QTest::newRow("Label1") << "Label1" << QRect(1680, 600, 0, 0) << "";
+    QTest::newRow("Label2") << "Label2" << QRect(720, 8400, 0, 0) << "";
+}
+
+void EditorTest::controlsSitAtTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(QString, accessibleName);
+    QTemporaryDir dir;
+    QuietForm1 form(dir.path());
+    form.load();
+    const TwipScale scale(form.logicalDpiY());
+    QWidget *control = form.findChild<QWidget *>(name);
+    QVERIFY(control);
+
+    const QPoint place(scale.toWholePixels(twips.left()), scale.toWholePixels(twips.top()));
+    QCOMPARE(control->pos(), place);
+    if (twips.isEmpty())
+        QCOMPARE(control->size(), control->sizeHint());
+    else
+        QCOMPARE(control->size(),
+                 QSize(scale.toWholePixels(twips.width()), scale.toWholePixels(twips.height())));
+    QCOMPARE(control->accessibleName(), accessibleName);
+    QCOMPARE(control->parentWidget(), &form);
+}
+
+void EditorTest::captionsAreExact_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Form1") << "Form1" << "Диктант тест ";
+    QTest::newRow("Command1") << "Command1" << "Запис тексту тесту в файл";
+    QTest::newRow("Label1") << "Label1"
+                            << "1. Запиши  в текстові поля початок та закінчення реченнь  з яких "
+                               "буде складатись тест";
+    QTest::newRow("Label2") << "Label2"
+                            << "2. По закінченні  запису тексту, натисни кнопку , після чого "
+                               "тест буде сформований";
+}
+
+void EditorTest::captionsAreExact()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QTemporaryDir dir;
+    QuietForm1 form(dir.path());
+    const QWidget *control = name == form.objectName() ? &form : form.findChild<QWidget *>(name);
+    QVERIFY(control);
+
+    QCOMPARE(control->isWindow() ? control->windowTitle() : control->property("text").toString(),
+             caption);
+}
+
+void EditorTest::controlsLookAsDesigned()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    const TwipScale scale(form->logicalDpiY());
+    QCOMPARE(form->size(), QSize(scale.toWholePixels(15240), scale.toWholePixels(10695)));
+    QCOMPARE(form->palette().color(QPalette::Window), QColor(255, 255, 255));
+
+    auto *text1 = qobject_cast<QPlainTextEdit *>(box(*form, 1));
+    QVERIFY(text1);
+    QTest::mouseMove(text1->viewport());
+    QCOMPARE(text1->viewport()->cursor().shape(), Qt::UpArrowCursor);
+    const QString longText(40000, QChar(u'а'));
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        QWidget *control = box(*form, n);
+        const QByteArray name = control->objectName().toLatin1();
+        QVERIFY2(n == 1 || qobject_cast<QLineEdit *>(control), name);
+        QVERIFY2(control->cursor().shape() == Qt::UpArrowCursor, name);
+        QVERIFY2(control->palette().color(QPalette::Base) == QColor(0, 64, 0), name);
+        QVERIFY2(control->palette().color(QPalette::Text) == QColor(255, 255, 255), name);
+        const QFont font = control->font();
+        QVERIFY2(font.bold() && font.italic() && font.pointSizeF() == 18, name);
+        setShown(control, longText);
+        QVERIFY2(shown(control) == longText, name);
+    }
+
+    QPushButton *button = command1(*form);
+    QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(button->palette().color(QPalette::Button), QColor(128, 128, 128));
+    QVERIFY(button->font().bold());
+    QCOMPARE(button->font().pointSizeF(), 18.0);
+}
+
+QTEST_MAIN(EditorTest)
+#include "tst_editor.moc"
