@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# desktop.sh COMMAND...: runs COMMAND on a private X server (Xvfb, 1920x1080, 24-bit) managed by
+# openbox, with a Ukrainian keyboard so that typed Cyrillic needs no remapped keys; stops both
+# afterwards and exits with COMMAND's status.
+set -euo pipefail
+
+work=$(mktemp -d)
+xvfb=""
+wm=""
+cleanup() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -noreset: without it the server starts afresh, keyboard and all, whenever its last client leaves.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+setxkbmap -layout ua
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+# The window manager is ready once it has claimed the screen.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+set +e
+"$@"
+status=$?
+set -e
+exit $status
