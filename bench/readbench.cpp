@@ -1,0 +1,127 @@
+// Times readTestFile on a test of the 24 records alone and on the same records followed by
+// 200 MB of further lines. The reader stops after the 24th field, so the two should cost alike.
+
+#include "stats.h"
+
+#include <testfile.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <utility>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Runs = 30;
+constexpr int WarmupRuns = 3;
+constexpr qint64 PaddingBytes = 200'000'000;
+// A middle size for the table: equal times for it and for the 200 MB show that the cost does
+// not grow with the file.
+constexpr qint64 SmallPaddingBytes = 1'000'000;
+
+QStringList sentences()
+{
+    QStringList entries;
+    for (int k = 1; k <= TestEntryCount / 2; ++k)
+        entries << QStringLiteral("Речення номер %1 починається тут,").arg(k)
+                << QStringLiteral("а закінчується ось тут, і ґудзик, і їжак, і єнот.");
+    return entries;
+}
+
+// Appends whole lines in the test's own record format until the file has grown by at least
+// `bytes`. Written a megabyte at a time.
+bool appendLines(const QString &path, qint64 bytes)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray line = encoder.encode(
+            QStringLiteral("\"Цей рядок іде після двадцяти чотирьох записів тесту\"\r\n"));
+    const QByteArray block = line.repeated(int(1'000'000 / line.size()) + 1);
+    QFile file(path);
+    if (!file.open(QIODevice::Append))
+        return false;
+    for (qint64 written = 0; written < bytes; written += block.size())
+        if (file.write(block) != block.size())
+            return false;
+    return file.flush();
+}
+
+struct Sample
+{
+    QString folder;
+    std::vector<double> us;
+    bool sameEntries = true;
+};
+
+void readOnce(Sample &sample, const QStringList &expected, bool timed)
+{
+    const auto start = Clock::now();
+    const QStringList entries = readTestFile(sample.folder);
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (timed)
+        sample.us.push_back(us);
+    sample.sameEntries = sample.sameEntries && entries == expected;
+}
+
+} // namespace
+
+int main()
+{
+    QTemporaryDir root;
+    if (!root.isValid()) {
+        std::fprintf(stderr, "readbench: cannot make a temporary folder\n");
+        return 1;
+    }
+    Sample records{root.filePath(QStringLiteral("records")), {}, true};
+    Sample megabyte{root.filePath(QStringLiteral("megabyte")), {}, true};
+    Sample padded{root.filePath(QStringLiteral("padded")), {}, true};
+    const QStringList entries = sentences();
+    try {
+        for (const Sample *sample : {&records, &megabyte, &padded}) {
+            QDir().mkpath(sample->folder);
+            writeTestFile(sample->folder, entries);
+        }
+        for (const auto &[sample, bytes] : {std::pair(&megabyte, SmallPaddingBytes),
+                                            std::pair(&padded, PaddingBytes)}) {
+            if (!appendLines(testFilePath(sample->folder), bytes)) {
+                std::fprintf(stderr, "readbench: cannot write %s\n",
+                             qPrintable(testFilePath(sample->folder)));
+                return 1;
+            }
+        }
+
+        for (int run = 0; run < WarmupRuns + Runs; ++run) {
+            // In turns, so that a change in the machine's load falls on all alike.
+            for (Sample *sample : {&records, &megabyte, &padded})
+                readOnce(*sample, entries, run >= WarmupRuns);
+        }
+    } catch (const TestFileError &error) {
+        std::fprintf(stderr, "readbench: %s\n", error.what());
+        return 1;
+    }
+
+    std::printf("Reading the test with readTestFile: %d runs each, taking turns, after %d warm-up runs\n\n", Runs,
+                WarmupRuns);
+    std::printf("%-22s %14s %10s %10s %10s\n", "file", "bytes", "median us", "min us", "entries");
+    for (const auto &[sample, name] : {std::pair(&records, "24 records"),
+                                       std::pair(&megabyte, "24 records + 1 MB"),
+                                       std::pair(&padded, "24 records + 200 MB")}) {
+        std::printf("%-22s %14lld %10.1f %10.1f %10s\n", name,
+                    static_cast<long long>(QFileInfo(testFilePath(sample->folder)).size()),
+                    bench::median(sample->us), bench::percentile(sample->us, 0),
+                    sample->sameEntries ? "as written" : "DIFFER");
+    }
+    std::printf("\n");
+    const double recordsMedian = bench::median(records.us);
+    const double paddedMedian = bench::median(padded.us);
+    std::printf("read_median_us records=%.1f with_200mb=%.1f ratio=%.2f\n", recordsMedian, paddedMedian,
+                bench::ratio(paddedMedian, recordsMedian));
+    return 0;
+}
