@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 const char *const Codec = "windows-1251";
@@ -56,8 +58,11 @@ public:
 private:
     bool refill()
     {
-        char chunk[16384];
-        const qint64 got = m_device.read(chunk, sizeof chunk);
+        // Small first reads: a test is a few hundred bytes, and whatever follows it is never
+        // needed, so only as much as the fields take is decoded.
+        char chunk[MaxChunk];
+        const qint64 got = m_device.read(chunk, m_chunk);
+        m_chunk = std::min(m_chunk * 2, MaxChunk);
         if (got < 0)
             throw TestFileError(m_path, QStringLiteral("файл тесту не вдалося прочитати"));
         if (got == 0)
@@ -70,6 +75,8 @@ private:
 
     QIODevice &m_device;
     const QString &m_path;
+    static constexpr qint64 MaxChunk = 16384;
+    qint64 m_chunk = 512;
     QStringDecoder m_decoder;
     QString m_buffer;
     qsizetype m_pos = 0;
