@@ -7,6 +7,7 @@
 #include <form1.h>
 #include <testfile.h>
 
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -80,6 +81,8 @@ private slots:
     void showsCaptionsAsPlainText();
     void failsWithoutTest_data();
     void failsWithoutTest();
+    void survivesBadTests_data();
+    void survivesBadTests();
     void fontsHaveUkrainianLetters();
     void controlsSitInTheirPlaces();
     void endingCardsLieOverBeginnings();
@@ -162,6 +165,62 @@ void PlayerWindowTest::failsWithoutTest()
     }
     for (int n = 1; n <= 24; ++n)
         QVERIFY(window.label(n)->text().isEmpty());
+}
+
+void PlayerWindowTest::survivesBadTests_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("folder");
+    // 0 when the player starts, else the entry at which it stops with the error.
+    QTest::addColumn<int>("missingEntry");
+
+    QByteArray everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte.append(char(byte));
+    const QByteArray records = QByteArray("\"x\"\r\n").repeated(24);
+
+    QTest::newRow("folder in the file's place") << QByteArray() << true << 1;
+    QTest::newRow("empty file") << QByteArray() << false << 1;
+    QTest::newRow("23 records") << QByteArray("\"x\"\r\n").repeated(23) << false << 24;
+    QTest::newRow("unterminated quote") << QByteArray("\"x\"\r\n").repeated(3) + "\"no end" << false << 5;
+    QTest::newRow("entry of 1 MB") << '"' + QByteArray(1 << 20, 'w') + "\"\r\n" + records << false << 0;
+    // Delimiters among the bytes split them into four fields before the file ends.
+    QTest::newRow("bytes 0x00 to 0xFF") << everyByte << false << 5;
+    QTest::newRow("bytes 0x00 to 0xFF, then records") << everyByte + records << false << 0;
+    QTest::newRow("CR line ends only") << QByteArray("\"x\"\r").repeated(24) << false << 0;
+}
+
+void PlayerWindowTest::survivesBadTests()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, folder);
+    QFETCH(int, missingEntry);
+    QTemporaryDir dir;
+    if (folder) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Тест.txt")));
+    } else {
+        QFile file(testFilePath(dir.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    player::Form1 window(dir.path(), std::make_unique<FixedOrders>(QList<int>{1, 1}));
+    try {
+        window.load();
+        QCOMPARE(missingEntry, 0);
+    } catch (const TestFileError &error) {
+        QVERIFY2(missingEntry != 0, qPrintable(error.message()));
+        QCOMPARE(error.path(), testFilePath(dir.path()));
+        if (!folder)
+            QVERIFY2(error.reason().contains(QString::number(missingEntry)), qPrintable(error.reason()));
+        return;
+    }
+    window.show();
+    QVERIFY(QTest::qWaitFor([&window] { return window.board().dealt(); }, DealWait));
+    for (int n = 1; n <= 24; ++n)
+        QVERIFY(window.label(n)->isVisible());
+    if (bytes.size() > (1 << 20))
+        QVERIFY(window.label(1)->width() > 1000000 / 4);
+    window.grab(); // paints every card, the widest too
 }
 
 void PlayerWindowTest::fontsHaveUkrainianLetters()
