@@ -201,9 +201,10 @@ void Form1::mirror()
     for (int n = 1; n <= BoardState::CardCount; ++n) {
         const Card &card = m_board.card(n);
         CardLabel *label = m_cards[n];
-        const QString text = shownText(card.caption);
-        if (label->text() != text) {
-            label->setText(text);
+        // Only a join changes a caption; a drag should not pay for converting 24 of them.
+        if (m_mirroredCaptions[n] != card.caption) {
+            m_mirroredCaptions[n] = card.caption;
+            label->setText(shownText(card.caption));
             label->adjustSize();
         }
         const QColor colour = fromBgr(card.foreColor);

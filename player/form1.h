@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class RandomSource;
@@ -53,6 +54,7 @@ private:
     BoardState m_board;
     std::array<CardLabel *, BoardState::CardCount + 1> m_cards{};
     std::array<QLabel *, 3> m_scores{};
+    std::array<std::optional<QString>, BoardState::CardCount + 1> m_mirroredCaptions;
     QTimer m_timer1;
     QTimer m_timer2;
 };
