@@ -1,3 +1,5 @@
+#include "endlessdevice.h"
+
 #include <testfile.h>
 
 #include <QBuffer>
@@ -39,28 +41,6 @@ QStringList emptyTest()
 {
     return QStringList(TestEntryCount, QString());
 }
-
-// A device of endless junk lines that remembers how far it was read.
-class EndlessJunk : public QIODevice
-{
-public:
-    explicit EndlessJunk(QByteArray head) : m_head(std::move(head)) { open(ReadOnly); }
-    bool isSequential() const override { return true; }
-    qint64 served() const { return m_served; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        for (qint64 i = 0; i < maxSize; ++i, ++m_served)
-            data[i] = m_served < m_head.size() ? m_head.at(m_served) : "junk,\"x\"\r\n"[m_served % 10];
-        return maxSize;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_head;
-    qint64 m_served = 0;
-};
 
 } // namespace
 
@@ -202,7 +182,7 @@ void TestFileTest::failsWithoutFile()
 
 void TestFileTest::stopsAfterTheLastField()
 {
-    EndlessJunk device(quotedFile(numbered(1, 24)));
+    EndlessDevice device(quotedFile(numbered(1, 24)), "junk,\"x\"\r\n");
     QCOMPARE(readTestEntries(device, QStringLiteral("junk")), numbered(1, 24));
     // At most one chunk beyond the 24th record is ever pulled in.
     QVERIFY2(device.served() < 100 * 1024, qPrintable(QString::number(device.served())));
