@@ -34,12 +34,20 @@ QString tool(const QString &program, const QStringList &arguments, int timeout =
 }
 
 // The id of the first visible window whose title matches the pattern, once it is there.
+// xdotool's own --sync gives up when a window vanishes while it looks (the last program's
+// windows going away), so the search is simply asked again.
 QString findWindow(const QString &pattern)
 {
-    return tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--name"), pattern})
-            .section(QLatin1Char('\n'), 0, 0);
+    QString found;
+    QTest::qWaitFor(
+            [&] {
+                found = tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+                                .section(QLatin1Char('\n'), 0, 0);
+                return !found.isEmpty();
+            },
+            WindowWait);
+    return found;
 }
 
 bool isMaximised(const QString &window)
