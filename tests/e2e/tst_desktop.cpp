@@ -238,9 +238,9 @@ void DesktopTest::playerOpensAndDeals()
     QCOMPARE(windowName(window), QStringLiteral("Старт"));
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
 
-    // The beginning cards' column, between the two lines.
+    // The beginning cards' column, top to bottom: nothing else there is drawn in their blue.
     const QPoint origin = clientOrigin(window);
-    const QRect column(origin + QPoint(60, 20), QSize(500, 400));
+    const QRect column(origin + QPoint(60, 0), QSize(500, 1000 - origin.y()));
     const QImage first = screenshot(QStringLiteral("player-start.png"));
     if (clock.elapsed() < 1500)
         QCOMPARE(bluePixels(first, column), 0);
