@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "randomsource.h"
 
+#include <qttexts.h>
 #include <testfile.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    useUkrainianQtTexts(app);
     player::Form1 window(QCoreApplication::applicationDirPath(), makeSystemRandomSource());
     try {
         window.load();
