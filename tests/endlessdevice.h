@@ -10,7 +10,8 @@ class EndlessDevice : public QIODevice
 public:
     EndlessDevice(QByteArray head, QByteArray tail) : m_head(std::move(head)), m_tail(std::move(tail))
     {
-        open(ReadOnly);
+        // Unbuffered, so that what was served is what the reader asked for.
+        open(ReadOnly | Unbuffered);
     }
     bool isSequential() const override { return true; }
     qint64 served() const { return m_served; }
