@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     try {
         window.load();
     } catch (const TestFileError &error) {
-        std::fprintf(stderr, "sentplay: %s\n", error.what());
+        std::fprintf(stderr, "%s\n", error.what());
         QMessageBox::critical(nullptr, window.windowTitle(), error.message());
         return 1;
     }
