@@ -89,7 +89,7 @@ void Form1::createControls()
         label->adjustSize();
     };
 
-    auto *board = new Picture(QStringLiteral(":/pictures/chalkboard.png"), this);
+    auto *board = new Picture(QStringLiteral(":/pictures/chalkboard.jpg"), this);
     board->setObjectName(QStringLiteral("Image1"));
     place(board, 0, 0, 15255, 9855);
 

@@ -145,7 +145,7 @@ void Form1::createControls()
                            m_scale.toWholePixels(right) - m_scale.toWholePixels(left), BorderWidth);
     };
 
-    picture("Image1", QStringLiteral(":/pictures/chalkboard.png"), 120, 7680, 2895, 1815);
+    picture("Image1", QStringLiteral(":/pictures/chalkboard.jpg"), 120, 7680, 2895, 1815);
     for (int n = 1; n <= BoardState::CardCount; n += 2)
         card(n);
     const std::array<quint32, 3> scoreColours = {0x0000FF00, 0x000000FF, 0x00FF00FF};
