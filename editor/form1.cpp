@@ -2,6 +2,7 @@
 
 #include <colours.h>
 #include <fonts.h>
+#include <formwindow.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,14 +56,7 @@ private:
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Диктант тест "));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fromBgr(0x00FFFFFF));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    resize(m_scale.toWholePixels(15240), m_scale.toWholePixels(10695));
+    dressFormWindow(*this, QStringLiteral("Диктант тест "), 0x00FFFFFF, 15240, 10695, m_scale);
 
     createControls();
 }

@@ -4,6 +4,7 @@
 
 #include <colours.h>
 #include <fonts.h>
+#include <formwindow.h>
 #include <testfile.h>
 
 #include <QFrame>
@@ -79,14 +80,7 @@ protected:
 Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_random(std::move(random)), m_scale(logicalDpiY())
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Старт"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fromBgr(0x00E0E0E0));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    resize(m_scale.toWholePixels(14925), m_scale.toWholePixels(10950));
+    dressFormWindow(*this, QStringLiteral("Старт"), 0x00E0E0E0, 14925, 10950, m_scale);
 
     createControls();
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TwipScale;
+
+// Dresses a program's one window: its design name, caption, the shared icon, a background of
+// the given &H00BBGGRR& colour, and the client size in twips it has when restored.
+void dressFormWindow(QWidget &window, const QString &caption, quint32 backColour, int widthTwips,
+                     int heightTwips, const TwipScale &scale);
