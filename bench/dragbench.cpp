@@ -40,24 +40,6 @@ double microsecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-QStringList sentences()
-{
-    return {
-        QStringLiteral("Над річкою вранці"), QStringLiteral("стелиться білий туман."),
-        QStringLiteral("Мій молодший брат"), QStringLiteral("вчиться грати на скрипці."),
-        QStringLiteral("Навесні лелеки"), QStringLiteral("повертаються з вирію."),
-        QStringLiteral("У шкільній бібліотеці"), QStringLiteral("є багато цікавих книжок."),
-        QStringLiteral("Дід Іван щосуботи"), QStringLiteral("їздить на риболовлю."),
-        QStringLiteral("Чорне море"), QStringLiteral("омиває південь України."),
-        QStringLiteral("Після дощу на небі"), QStringLiteral("з'явилася веселка."),
-        QStringLiteral("Мама купила на базарі"), QStringLiteral("свіжі яблука й груші."),
-        QStringLiteral("Взимку діти ліплять"), QStringLiteral("сніговика біля ґанку."),
-        QStringLiteral("Пес Сірко голосно"), QStringLiteral("гавкає на чужих."),
-        QStringLiteral("Учителька похвалила Олесю"), QStringLiteral("за гарний твір."),
-        QStringLiteral("Ввечері ми всією родиною"), QStringLiteral("п'ємо чай із медом."),
-    };
-}
-
 // The same deal every run, so that runs are comparable.
 class FixedDeal : public RandomSource
 {
@@ -146,10 +128,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
 
-    try {
-        writeTestFile(folder.path(), sentences());
-    } catch (const TestFileError &error) {
-        std::fprintf(stderr, "dragbench: %s\n", error.what());
+    if (!QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path()))) {
+        std::fprintf(stderr, "dragbench: cannot place the sample test\n");
         return 1;
     }
     player::Form1 window(folder.path(), std::make_unique<FixedDeal>());
