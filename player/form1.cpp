@@ -114,12 +114,13 @@ void Form1::createControls()
         image->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(top),
                            m_scale.toWholePixels(width), m_scale.toWholePixels(height));
     };
-    auto card = [this](int n) {
+    const QFont cardFont = classroomFont(QStringLiteral("Bookman Old Style"), 14.25, 600);
+    auto card = [this, &cardFont](int n) {
         auto *label = new CardLabel(this);
         label->setObjectName(QStringLiteral("Label%1").arg(n));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(classroomFont(QStringLiteral("Bookman Old Style"), 14.25, 600));
+        label->setFont(cardFont);
         label->hide();
         label->onPress = [this, n](Qt::MouseButton button, QPointF at) { cardPressed(n, button, at); };
         label->onMove = [this, n](Qt::MouseButtons buttons, QPointF at) { cardMoved(n, buttons, at); };
