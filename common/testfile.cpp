@@ -1,17 +1,15 @@
 #include "testfile.h"
 
+#include "codepage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
-
-const char *const Codec = "windows-1251";
 
 QString fileName()
 {
@@ -24,7 +22,7 @@ class CharStream
 {
 public:
     CharStream(QIODevice &device, const QString &path)
-        : m_device(device), m_path(path), m_decoder(Codec)
+        : m_device(device), m_path(path)
     {
     }
 
@@ -68,7 +66,7 @@ private:
         if (got == 0)
             return false;
         // Windows-1251 is one byte a character, so a chunk never splits a character.
-        m_buffer = m_decoder.decode(QByteArrayView(chunk, got));
+        m_buffer = decodeCodePage(QByteArrayView(chunk, got));
         m_pos = 0;
         return !m_buffer.isEmpty();
     }
@@ -77,7 +75,6 @@ private:
     const QString &m_path;
     static constexpr qint64 MaxChunk = 16384;
     qint64 m_chunk = 512;
-    QStringDecoder m_decoder;
     QString m_buffer;
     qsizetype m_pos = 0;
 };
@@ -198,17 +195,13 @@ QStringList readTestFile(const QString &folder)
 QByteArray encodeTestFile(const QStringList &entries)
 {
     Q_ASSERT(entries.size() == TestEntryCount);
-    QStringEncoder encoder(Codec);
     QByteArray out;
     for (const QString &entry : entries) {
         QString text = entry.normalized(QString::NormalizationForm_C);
         // The Ukrainian apostrophe has no byte of its own; the typographic one looks the same.
         text.replace(QChar(0x02BC), QChar(0x2019));
 
-        const qsizetype start = out.size();
-        out.resize(start + text.size() + 4);
-        char *p = out.data() + start;
-        *p++ = '"';
+        out += '"';
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype width =
                     (text.at(i).isHighSurrogate() && i + 1 < text.size()
@@ -217,19 +210,13 @@ QByteArray encodeTestFile(const QStringList &entries)
                     : 1;
             const QStringView codePoint(text.constData() + i, width);
             i += width - 1;
-            // The converter marks what it cannot map with the control byte 0x1A, which would
-            // show as garbage in the player; a question mark tells the teacher what happened.
-            char *end = codePoint.first().isSurrogate() && width == 1
-                    ? p
-                    : encoder.appendToBuffer(p, codePoint);
-            if (end - p != 1 || (*p == 0x1A && codePoint != QStringView(u"\x1A")))
-                *p = '?';
-            ++p;
+            // A question mark tells the teacher that the code page has no such character.
+            const int byte = codePoint.first().isSurrogate() && width == 1
+                    ? -1
+                    : encodeCodePoint(codePoint);
+            out += byte < 0 ? '?' : char(byte);
         }
-        *p++ = '"';
-        *p++ = '\r';
-        *p++ = '\n';
-        out.resize(p - out.constData());
+        out += "\"\r\n";
     }
     return out;
 }

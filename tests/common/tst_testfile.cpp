@@ -5,19 +5,38 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
+// Windows-1251 for the letters these tests use, written out here so that the expected bytes do
+// not come from the converter under test.
 QByteArray cp1251(const QString &text)
 {
-    QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    static const QHash<char16_t, char> others = {
+        {u'Ґ', '\xA5'}, {u'ґ', '\xB4'}, {u'Є', '\xAA'}, {u'є', '\xBA'}, {u'І', '\xB2'},
+        {u'і', '\xB3'}, {u'Ї', '\xAF'}, {u'ї', '\xBF'}, {u'’', '\x92'}, {u'«', '\xAB'},
+        {u'»', '\xBB'}, {u'№', '\xB9'},
+    };
+    QByteArray bytes;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            bytes += char(u);
+        else if (u >= u'А' && u <= u'я')
+            bytes += char(0xC0 + (u - u'А'));
+        else if (others.contains(u))
+            bytes += others.value(u);
+        else
+            qFatal("no test byte for U+%04X", unsigned(u));
+    }
+    return bytes;
 }
 
 // A file as the editor writes it: every entry quoted, CR LF after each.
@@ -212,6 +231,7 @@ void TestFileTest::writesExactBytes_data()
     QTest::newRow("ї as letter and mark") << QStringLiteral("і\u0308") << QByteArray("\xBF");
     QTest::newRow("Ukrainian apostrophe") << QStringLiteral("м\u02BCята") << QByteArray("\xEC\x92\xFF\xF2\xE0");
     QTest::newRow("not in the code page") << QStringLiteral("a😀b\u4E2Dc") << QByteArray("a?b?c");
+    QTest::newRow("no look-alike") << QStringLiteral("ä é ё №") << QByteArray("? ? \xB8 \xB9");
     QTest::newRow("quote kept") << QStringLiteral("a\"b") << QByteArray("a\"b");
 }
 
@@ -243,6 +263,9 @@ void TestFileTest::writesEmptyTest()
 
 void TestFileTest::failedWriteKeepsOldTest()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("a file size limit that makes a write fail needs setrlimit");
+#else
     QTemporaryDir dir;
     writeTestFile(dir.path(), numbered(1, 24));
     QFile old(testFilePath(dir.path()));
@@ -272,6 +295,7 @@ void TestFileTest::failedWriteKeepsOldTest()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Тест.txt")});
+#endif
 }
 
 void TestFileTest::writeIntoFolderInTheWay()

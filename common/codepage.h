@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Windows-1251, the test file's code page, through the platform's own converter: ICU's where
+// Qt has it, the system's code page 1251 on Windows. Both give the same result for every input.
+
+// The text of these bytes; every byte is one character, so any split of a file decodes alike.
+QString decodeCodePage(QByteArrayView bytes);
+
+// The one byte for one code point (a UTF-16 unit or a surrogate pair), or -1 where the code page
+// has none; never a look-alike ("ä" has none, it does not become "a").
+int encodeCodePoint(QStringView codePoint);
