@@ -153,7 +153,8 @@ QString TestFileError::message() const
 
 QString testFilePath(const QString &folder)
 {
-    return folder + QDir::separator() + fileName();
+    // One kind of separator throughout, as the system writes paths to the teacher.
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + fileName());
 }
 
 QStringList readTestEntries(QIODevice &device, const QString &path)

@@ -185,8 +185,8 @@ void TestFileTest::failsWhenShort()
 void TestFileTest::failsWithoutFile()
 {
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/Тест.txt");
-    QCOMPARE(testFilePath(dir.path()), QDir::toNativeSeparators(path));
+    const QString path = QDir::toNativeSeparators(dir.path() + QStringLiteral("/Тест.txt"));
+    QCOMPARE(testFilePath(dir.path()), path);
     QVERIFY_THROWS_EXCEPTION(TestFileError, readTestFile(dir.path()));
 
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Тест.txt")));

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# wine.sh PROGRAM.exe [ARGUMENT...]: runs a Windows program under Wine's 64-bit loader in the
+# project's own Wine prefix (made on first use), quietly.
+set -euo pipefail
+cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
+loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINEPREFIX="${WINEPREFIX:-$cache/wine-$(dpkg-query -W -f='${Version}' wine64)}"
+export WINEDEBUG=-all
+# No Mono or Gecko: their installers would ask on the prefix's first start.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/.complete" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.complete" ]; then
+            "$loader" wineboot --init >/dev/null 2>&1
+            "$(dirname "$loader")/wineserver" -w
+            touch "$WINEPREFIX/.complete"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+# SENT_DLL_PATH: folders of DLLs, as a Unix search path.
+if [ -n "${SENT_DLL_PATH:-}" ]; then
+    export WINEPATH="Z:${SENT_DLL_PATH//:/;Z:}${WINEPATH:+;$WINEPATH}"
+fi
+# Wine hands a program none of the QT_* variables, so a command prompt sets them first.
+qt_variables=$(compgen -v QT_ || true)
+if [ -z "$qt_variables" ]; then
+    exec "$loader" "$@"
+fi
+line=
+for variable in $qt_variables; do
+    line+="set $variable=${!variable}&& "
+done
+program=$1
+shift
+case "$program" in
+/*) program="Z:${program//\//\\}" ;;
+esac
+# Wine escapes quotes in a way the prompt does not undo, so nothing here is quoted: the paths
+# this runs hold no blanks.
+line+="$program"
+for argument in "$@"; do
+    line+=" $argument"
+done
+exec "$loader" cmd /c "$line"
