@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -17,6 +18,21 @@ QStringList standIns(const QString &windowsFamily)
     return {};
 }
 
+// The families the programs use, the free family with the same look (the first stand-in; the
+// later ones only keep the text readable), and the font file that travels with them for each.
+struct TravellingFont
+{
+    const char *windowsFamily;
+    const char *standIn;
+    const char *file;
+};
+
+constexpr TravellingFont TravellingFonts[] = {
+    {"Bookman Old Style", "URW Bookman", "URWBookman-Demi.otf"},
+    {"Times New Roman", "Liberation Serif", "LiberationSerif-BoldItalic.ttf"},
+    {"MS Sans Serif", "DejaVu Sans", "DejaVuSans-Bold.ttf"},
+};
+
 } // namespace
 
 QFont classroomFont(const QString &windowsFamily, qreal pointSize, int weight, bool italic)
@@ -27,4 +43,18 @@ QFont classroomFont(const QString &windowsFamily, qreal pointSize, int weight, b
     font.setWeight(QFont::Weight(weight));
     font.setItalic(italic);
     return font;
+}
+
+QStringList addMissingFonts(const QString &folder)
+{
+    QStringList added;
+    for (const TravellingFont &font : TravellingFonts) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(font.windowsFamily))
+            || QFontDatabase::hasFamily(QString::fromLatin1(font.standIn)))
+            continue;
+        const QString file = QString::fromLatin1(font.file);
+        if (QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + file) >= 0)
+            added << file;
+    }
+    return added;
 }

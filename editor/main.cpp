@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <fonts.h>
 #include <qttexts.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     useUkrainianQtTexts(app);
+    addMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     editor::Form1 window(QCoreApplication::applicationDirPath());
     window.load();
     window.showMaximized();

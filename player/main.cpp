@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "randomsource.h"
 
+#include <fonts.h>
 #include <qttexts.h>
 #include <testfile.h>
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     useUkrainianQtTexts(app);
+    addMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     player::Form1 window(QCoreApplication::applicationDirPath(), makeSystemRandomSource());
     try {
         window.load();
