@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bundle.sh BUILD DEST: lays out in DEST the portable Linux folder of the programs built in
+# bundle.sh BUILD DEST VERSION: lays out in DEST the portable Linux folder of the programs built in
 # BUILD: the programs, the sample test, and every library and Qt plugin they load that a plain
 # X11 desktop lacks, all stripped and found through $ORIGIN, so that it runs from any folder
 # without installing anything.
@@ -9,6 +9,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$1
 dest=$2
+version=$3
 
 plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS)
 translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)
@@ -42,7 +43,7 @@ owner() {
     /usr/*) alias=${path#/usr} ;;
     *) alias=/usr$path ;;
     esac
-    dpkg-query -S "$path" "$alias" "$(realpath "$path")" 2>/dev/null | head -n1 | cut -d: -f1
+    { dpkg-query -S "$path" "$alias" "$(realpath "$path")" 2>/dev/null || true; } | head -n1 | cut -d: -f1
 }
 
 # Every library the programs and plugins load, directly or through one another.
@@ -54,7 +55,9 @@ for object in "${objects[@]}"; do
         [ -n "${bundled[$name]:-}" ] && continue
         package=$(owner "$path")
         [ -n "$package" ] || { echo "No package holds $path" >&2; exit 1; }
-        [ -n "${provided[$package]:-}" ] && continue
+        # ICU comes with the desktop's graphics stack too, but its name changes with every
+        # release, so a desktop of another release would lack the one Qt was built with.
+        [[ -n "${provided[$package]:-}" && $package != libicu* ]] && continue
         bundled[$name]=$path
         packages[$package]=1
     done < <(ldd "$object" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
@@ -83,4 +86,4 @@ for package in "${!packages[@]}" qt6-translations-l10n fonts-urw-base35 fonts-li
     fonts-dejavu-core; do
     cp "/usr/share/doc/$package/copyright" "$dest/licenses/$package.txt"
 done
-"$root/packaging/readme.sh" linux >"$dest/README.txt"
+"$root/packaging/readme.sh" linux "$version" >"$dest/README.txt"
