@@ -1,3 +1,4 @@
+#include "desktoptools.h"
 #include "fixedrandom.h"
 
 #include <form1.h>
@@ -10,108 +11,10 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-constexpr int WindowWait = 20000;
-
-// Runs a desktop tool while this process keeps handling its own events, so that a window of
-// the test itself sees the pointer the tool moves. Returns the tool's standard output.
-QString tool(const QString &program, const QStringList &arguments, int timeout = WindowWait)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, timeout)) {
-        process.kill();
-        process.waitForFinished();
-        qWarning() << program << arguments << "did not finish";
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The id of the first visible window whose title matches the pattern, once it is there.
-// xdotool's own --sync gives up when a window vanishes while it looks (the last program's
-// windows going away), so the search is simply asked again.
-QString findWindow(const QString &pattern)
-{
-    QString found;
-    QTest::qWaitFor(
-            [&] {
-                found = tool(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
-                                .section(QLatin1Char('\n'), 0, 0);
-                return !found.isEmpty();
-            },
-            WindowWait);
-    return found;
-}
-
-bool isMaximised(const QString &window)
-{
-    const QString state = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")});
-    return state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
-            && state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
-}
-
-QString windowName(const QString &window)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
-    process.waitForFinished();
-    // The name keeps its blanks: only the line end goes.
-    return QString::fromUtf8(process.readAllStandardOutput()).chopped(1);
-}
-
-// Top-left corner of a window's client area on the screen. (xdotool's own geometry counts the
-// window manager's frame twice.)
-QPoint clientOrigin(const QString &window)
-{
-    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    QPoint origin;
-    for (const QString &line : info.split(QLatin1Char('\n'))) {
-        const QString value = line.section(QLatin1Char(':'), 1).trimmed();
-        if (line.contains(QLatin1String("Absolute upper-left X")))
-            origin.setX(value.toInt());
-        if (line.contains(QLatin1String("Absolute upper-left Y")))
-            origin.setY(value.toInt());
-    }
-    return origin;
-}
-
-QString screenshotPath(const QString &name)
-{
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    return QStringLiteral(SCREENSHOT_DIR "/") + name;
-}
-
-QImage screenshot(const QString &name)
-{
-    const QString path = screenshotPath(name);
-    tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
-    return QImage(path);
-}
-
-// Pixels in the beginning cards' blue within a part of the screen.
-int bluePixels(const QImage &image, const QRect &area)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            count += colour.blue() > 180 && colour.red() < 60 && colour.green() < 60;
-        }
-    return count;
-}
-
-QByteArray record(const QString &text)
-{
-    QStringEncoder encoder("windows-1251");
-    return '"' + QByteArray(encoder.encode(text)) + "\"\r\n";
-}
 
 // Drags with the real pointer from one screen point to another in a few steps.
 void dragOnScreen(QPoint from, QPoint to)
@@ -178,47 +81,12 @@ void DesktopTest::editorSavesWhatIsTyped()
     QVERIFY(!window.isEmpty());
     QCOMPARE(windowName(window), QStringLiteral("Диктант тест "));
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
-    // The button has the focus: Tab moves on to the first box, and on through the others.
-    m_typed = QStringList(TestEntryCount, QString());
-    m_typed[0] = QStringLiteral("Ґава сіла\r\nна тин,");
-    m_typed[1] = QStringLiteral("а їжак пішов додому.");
-    m_typed[2] = QStringLiteral(" Євген пише");
-    m_typed[3] = QStringLiteral("листа бабусі.");
-    m_typed[5] = QStringLiteral("щастя є!");
-    auto key = [](const QString &name) { tool(QStringLiteral("xdotool"), {QStringLiteral("key"), name}); };
-    // xdotool takes everything after "type" as text, so every piece is its own call.
-    auto type = [](const QString &text) {
-        tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-    };
-    key(QStringLiteral("Tab"));
-    type(QStringLiteral("Ґава сіла"));
-    key(QStringLiteral("Return"));
-    type(QStringLiteral("на тин,"));
-    for (int n = 2; n <= 6; ++n) {
-        key(QStringLiteral("Tab"));
-        if (!m_typed[n - 1].isEmpty())
-            type(m_typed[n - 1]);
-    }
-    QTest::qWait(500);
-    screenshot(QStringLiteral("editor.png"));
-
-    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
-    const QPoint button = clientOrigin(window)
-            + QPoint(scale.toWholePixels(2040 + 5655 / 2), scale.toWholePixels(8880 + 555 / 2));
-    tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                     QString::number(button.x()), QString::number(button.y()),
-                                     QStringLiteral("click"), QStringLiteral("1")});
+    m_typed = typeTestIntoEditor(window, QStringLiteral("editor.png"));
 
     const QString path = testFilePath(m_folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), WindowWait);
-    QByteArray expected;
-    for (const QString &text : m_typed)
-        expected += record(text);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), expected);
+    QCOMPARE(fileBytes(path), testFileBytes(m_typed));
     QVERIFY(!QFile::exists(testFilePath(m_elsewhere.path())));
 
     editor.terminate();

@@ -1,0 +1,156 @@
+#include "desktoptools.h"
+
+#include <twips.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QProcess>
+#include <QTest>
+
+QString tool(const QString &program, const QStringList &arguments, int timeout)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, timeout)) {
+        process.kill();
+        process.waitForFinished();
+        qWarning() << program << arguments << "did not finish";
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// xdotool's own --sync gives up when a window vanishes while it looks (the last program's
+// windows going away), so the search is simply asked again.
+QString findWindow(const QString &pattern)
+{
+    QString found;
+    QTest::qWaitFor(
+            [&] {
+                found = tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
+                                .section(QLatin1Char('\n'), 0, 0);
+                return !found.isEmpty();
+            },
+            WindowWait);
+    return found;
+}
+
+bool isMaximised(const QString &window)
+{
+    const QString state = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")});
+    return state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))
+            && state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+QString windowName(const QString &window)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+    process.waitForFinished();
+    // The name keeps its blanks: only the line end goes.
+    return QString::fromUtf8(process.readAllStandardOutput()).chopped(1);
+}
+
+// xdotool's own geometry counts the window manager's frame twice, xwininfo's does not.
+QPoint clientOrigin(const QString &window)
+{
+    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    QPoint origin;
+    for (const QString &line : info.split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+        if (line.contains(QLatin1String("Absolute upper-left X")))
+            origin.setX(value.toInt());
+        if (line.contains(QLatin1String("Absolute upper-left Y")))
+            origin.setY(value.toInt());
+    }
+    return origin;
+}
+
+QString screenshotPath(const QString &name)
+{
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    return QStringLiteral(SCREENSHOT_DIR "/") + name;
+}
+
+QImage screenshot(const QString &name)
+{
+    const QString path = screenshotPath(name);
+    tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+    return QImage(path);
+}
+
+int bluePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.blue() > 180 && colour.red() < 60 && colour.green() < 60;
+        }
+    return count;
+}
+
+void key(const QString &name)
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+}
+
+void type(const QString &text)
+{
+    // xdotool takes everything after "type" as text, so every piece is its own call.
+    tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+void click(QPoint at)
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                     QString::number(at.x()), QString::number(at.y()),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QStringList typeTestIntoEditor(const QString &window, const QString &screenshotName)
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    // The button has the focus: Tab moves on to the first box, and on through the others.
+    QStringList typed(24, QString());
+    typed[0] = QStringLiteral("Ґава сіла\r\nна тин,");
+    typed[1] = QStringLiteral("а їжак пішов додому.");
+    typed[2] = QStringLiteral(" Євген пише");
+    typed[3] = QStringLiteral("листа бабусі.");
+    typed[5] = QStringLiteral("щастя є!");
+    key(QStringLiteral("Tab"));
+    type(QStringLiteral("Ґава сіла"));
+    key(QStringLiteral("Return"));
+    type(QStringLiteral("на тин,"));
+    for (int n = 2; n <= 6; ++n) {
+        key(QStringLiteral("Tab"));
+        if (!typed[n - 1].isEmpty())
+            type(typed[n - 1]);
+    }
+    QTest::qWait(500);
+    screenshot(screenshotName);
+
+    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    click(clientOrigin(window)
+          + QPoint(scale.toWholePixels(2040 + 5655 / 2), scale.toWholePixels(8880 + 555 / 2)));
+    return typed;
+}
+
+QByteArray testFileBytes(const QStringList &entries)
+{
+    QStringEncoder encoder("windows-1251");
+    QByteArray bytes;
+    for (const QString &text : entries)
+        bytes += '"' + QByteArray(encoder.encode(text)) + "\"\r\n";
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// What the end-to-end tests do on the real X server: desktop tools run through QProcess, windows
+// found by title, screenshots taken and read.
+
+// How long a window or a tool is waited for, in milliseconds.
+constexpr int WindowWait = 20000;
+
+// Runs a desktop tool while this process keeps handling its own events, so that a window of
+// the test itself sees the pointer the tool moves. Returns the tool's standard output.
+QString tool(const QString &program, const QStringList &arguments, int timeout = WindowWait);
+
+// The id of the first visible window whose title matches the pattern, once it is there.
+QString findWindow(const QString &pattern);
+
+bool isMaximised(const QString &window);
+
+// A window's title, blanks and all.
+QString windowName(const QString &window);
+
+// Top-left corner of a window's client area on the screen.
+QPoint clientOrigin(const QString &window);
+
+// Where a screenshot of this name is kept.
+QString screenshotPath(const QString &name);
+
+// The whole screen, kept under the name given.
+QImage screenshot(const QString &name);
+
+// Pixels in the beginning cards' blue within a part of the screen.
+int bluePixels(const QImage &image, const QRect &area);
+
+// Presses one key (an xdotool key name) or types a text on the focused window.
+void key(const QString &name);
+void type(const QString &text);
+
+// Clicks the left button at a screen point.
+void click(QPoint at);
+
+// Types a short test into the editor's window from its start, keeps a screenshot under the name
+// given, and clicks the save button. Returns the 24 entries as typed.
+QStringList typeTestIntoEditor(const QString &window, const QString &screenshotName);
+
+// The test file holding these entries, as the editor writes it when no character needs replacing.
+QByteArray testFileBytes(const QStringList &entries);
+
+// A file's bytes, or none where it cannot be read.
+QByteArray fileBytes(const QString &path);

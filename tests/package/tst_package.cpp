@@ -1,0 +1,285 @@
+#include "desktoptools.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+// A download as a teacher gets it, unpacked and started on a machine with nothing of the
+// project's on it: the Linux folder as an ordinary user of a clean Debian, the Windows folder
+// under Wine. SENT_PACKAGE says which.
+class PackageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void unpacksIntoOneVersionedFolder();
+    void holdsWhatItNeeds_data();
+    void holdsWhatItNeeds();
+    void zipNamesTheTestInUtf8();
+    void binariesAreStrippedAndSelfContained();
+    void editorSavesWhatIsTyped();
+    void playerOpensAndDealsTheSavedTest();
+    void playerWithoutTestReportsAndExits();
+
+private:
+    bool isWindows() const { return m_system == QLatin1String("windows"); }
+    QString archive() const;
+    // Starts one of the two programs from the unpacked folder.
+    void start(QProcess &process, const QString &program) const;
+    QString run(const QString &program, const QStringList &arguments, int *status = nullptr) const;
+
+    QString m_system;
+    QString m_name = QStringLiteral("sentences-" PROJECT_VERSION);
+    QString m_cleanRoot;       // the clean system, for the Linux folder
+    QTemporaryDir m_unpacked;  // the Windows folder's parent
+    QString m_folder;          // the unpacked folder, as this process sees it
+    QString m_runFolder;       // the same, as the programs see it
+    QStringList m_typed;
+};
+
+QString PackageTest::archive() const
+{
+    return QStringLiteral(DIST_DIR "/") + m_name
+            + (isWindows() ? QStringLiteral("-windows-x86_64.zip")
+                           : QStringLiteral("-linux-x86_64.tar.gz"));
+}
+
+QString PackageTest::run(const QString &program, const QStringList &arguments, int *status) const
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(300000))
+        process.kill();
+    if (status)
+        *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (process.exitCode() != 0)
+        qWarning().noquote() << program << arguments.join(QLatin1Char(' ')) << ":"
+                             << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void PackageTest::start(QProcess &process, const QString &program) const
+{
+    // The test's own Qt settings are not the program's business.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : environment.keys())
+        if (name.startsWith(QLatin1String("QT_")))
+            environment.remove(name);
+    process.setProcessEnvironment(environment);
+    if (isWindows())
+        process.start(QStringLiteral(WINE_SCRIPT), {m_runFolder + QLatin1Char('/') + program + QStringLiteral(".exe")});
+    else
+        process.start(QStringLiteral(IN_CLEAN_SYSTEM_SCRIPT),
+                      {m_cleanRoot, m_runFolder + QLatin1Char('/') + program});
+}
+
+void PackageTest::initTestCase()
+{
+    m_system = qEnvironmentVariable("SENT_PACKAGE");
+    QVERIFY2(m_system == QLatin1String("linux") || isWindows(), "SENT_PACKAGE: linux or windows");
+    QVERIFY2(QFile::exists(archive()), qPrintable(archive() + QStringLiteral(" (scripts/package makes it)")));
+    QVERIFY(!tool(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty());
+
+    int status = 0;
+    if (isWindows()) {
+        // Python's unpacker, like Windows' own, takes a name as UTF-8 only where the zip says so.
+        run(QStringLiteral("python3"),
+            {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])"),
+             archive(), m_unpacked.path()},
+            &status);
+        QCOMPARE(status, 0);
+        m_folder = m_runFolder = m_unpacked.path() + QLatin1Char('/') + m_name;
+        return;
+    }
+
+    if (geteuid() != 0)
+        QSKIP("the clean system is entered through chroot, which needs root");
+    m_cleanRoot = run(QStringLiteral(CLEAN_SYSTEM_SCRIPT), {}, &status).trimmed();
+    QCOMPARE(status, 0);
+    // The pupil's home as a new user has it, with the download in it.
+    const QString home = m_cleanRoot + QStringLiteral("/home/pupil");
+    for (const QString &entry : QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        QVERIFY(QFileInfo(home + QLatin1Char('/') + entry).isDir()
+                        ? QDir(home + QLatin1Char('/') + entry).removeRecursively()
+                        : QFile::remove(home + QLatin1Char('/') + entry));
+    QVERIFY(QFile::copy(archive(), home + QStringLiteral("/download.tar.gz")));
+    run(QStringLiteral(IN_CLEAN_SYSTEM_SCRIPT),
+        {m_cleanRoot, QStringLiteral("tar"), QStringLiteral("-xzf"), QStringLiteral("/home/pupil/download.tar.gz"),
+         QStringLiteral("-C"), QStringLiteral("/home/pupil")},
+        &status);
+    QCOMPARE(status, 0);
+    QVERIFY(QFile::remove(home + QStringLiteral("/download.tar.gz")));
+    m_folder = home + QLatin1Char('/') + m_name;
+    m_runFolder = QStringLiteral("/home/pupil/") + m_name;
+    // Nothing of Qt is there but what the folder brings.
+    QVERIFY(QDir(m_cleanRoot).entryList({QStringLiteral("libQt6*")}).isEmpty());
+    QVERIFY(!QFile::exists(m_cleanRoot + QStringLiteral("/usr/lib/x86_64-linux-gnu/libQt6Core.so.6")));
+}
+
+void PackageTest::unpacksIntoOneVersionedFolder()
+{
+    const QString parent = QFileInfo(m_folder).path();
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{m_name});
+}
+
+void PackageTest::holdsWhatItNeeds_data()
+{
+    QTest::addColumn<QString>("onLinux");
+    QTest::addColumn<QString>("onWindows");
+    QTest::newRow("player") << "sentplay" << "sentplay.exe";
+    QTest::newRow("editor") << "sentedit" << "sentedit.exe";
+    QTest::newRow("Qt's paths") << "qt.conf" << "qt.conf";
+    QTest::newRow("display") << "plugins/platforms/libqxcb.so" << "platforms/qwindows.dll";
+    QTest::newRow("chalkboard") << "plugins/imageformats/libqjpeg.so" << "imageformats/qjpeg.dll";
+    QTest::newRow("composed keys or style")
+            << "plugins/platforminputcontexts/libcomposeplatforminputcontextplugin.so"
+            << "styles/qwindowsvistastyle.dll";
+    QTest::newRow("Qt") << "lib/libQt6Widgets.so.6" << "Qt6Widgets.dll";
+    QTest::newRow("ICU or C++ runtime") << "lib/libicuuc.so.72" << "libstdc++-6.dll";
+    QTest::newRow("Qt's Ukrainian texts") << "translations/qtbase_uk.qm" << "translations/qtbase_uk.qm";
+    QTest::newRow("card font") << "fonts/URWBookman-Demi.otf" << "fonts/URWBookman-Demi.otf";
+    QTest::newRow("Qt's licence") << "licenses/libqt6core6.txt" << "licenses/libqt6core6.txt";
+    QTest::newRow("fonts' licence") << "licenses/fonts-urw-base35.txt" << "licenses/fonts-urw-base35.txt";
+    QTest::newRow("teacher's README") << "README.txt" << "README.txt";
+    QTest::newRow("menu") << "sentences-menu" << "README.txt";
+    QTest::newRow("icon") << "icons/sentences.png" << "README.txt";
+}
+
+void PackageTest::holdsWhatItNeeds()
+{
+    QFETCH(QString, onLinux);
+    QFETCH(QString, onWindows);
+    const QFileInfo file(m_folder + QLatin1Char('/') + (isWindows() ? onWindows : onLinux));
+    QVERIFY2(file.isFile() && file.size() > 0, qPrintable(file.filePath()));
+
+    // The sample test, under its Cyrillic name, byte for byte.
+    QFile test(m_folder + QStringLiteral("/Тест.txt"));
+    QVERIFY(test.open(QIODevice::ReadOnly));
+    QFile sample(QStringLiteral(SAMPLE_TEST_PATH));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QCOMPARE(test.readAll(), sample.readAll());
+}
+
+void PackageTest::zipNamesTheTestInUtf8()
+{
+    if (!isWindows())
+        QSKIP("a tar file has no name flags");
+    QFile zip(archive());
+    QVERIFY(zip.open(QIODevice::ReadOnly));
+    const QByteArray bytes = zip.readAll();
+    const QByteArray name = (m_name + QStringLiteral("/Тест.txt")).toUtf8();
+    // The local header stands 30 bytes before its name; bit 11 of its flags means UTF-8.
+    int headers = 0;
+    for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + 1)) {
+        if (at < 30 || bytes.mid(at - 30, 4) != QByteArray("PK\x03\x04", 4))
+            continue;
+        ++headers;
+        const auto flags = quint16(quint8(bytes[at - 30 + 6]) | quint8(bytes[at - 30 + 7]) << 8);
+        QVERIFY(flags & 0x800);
+    }
+    QCOMPARE(headers, 1);
+}
+
+void PackageTest::binariesAreStrippedAndSelfContained()
+{
+    QStringList binaries;
+    QDirIterator it(m_folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(m_folder.size() + 1);
+        if (isWindows() ? (path.endsWith(QLatin1String(".exe")) || path.endsWith(QLatin1String(".dll")))
+                        : (relative.startsWith(QLatin1String("lib/")) || relative.startsWith(QLatin1String("plugins/"))
+                           || relative == QLatin1String("sentplay") || relative == QLatin1String("sentedit")))
+            binaries << path;
+    }
+    QVERIFY(binaries.size() >= (isWindows() ? 11 : 20));
+    for (const QString &binary : binaries) {
+        if (isWindows()) {
+            const QString sections = run(QStringLiteral("x86_64-w64-mingw32-objdump"), {QStringLiteral("-h"), binary});
+            QVERIFY2(sections.contains(QLatin1String(".text")), qPrintable(binary));
+            QVERIFY2(!sections.contains(QLatin1String(".debug_")), qPrintable(binary));
+            continue;
+        }
+        const QString sections = run(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), binary});
+        QVERIFY2(sections.contains(QLatin1String(".text")), qPrintable(binary));
+        QVERIFY2(!sections.contains(QLatin1String(".debug_info")), qPrintable(binary));
+        QVERIFY2(!sections.contains(QLatin1String(" .symtab ")), qPrintable(binary));
+        const QString dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), binary});
+        QVERIFY2(dynamic.contains(QLatin1String("$ORIGIN")), qPrintable(binary));
+    }
+    // What every desktop has stays the desktop's.
+    for (const QString &systemLibrary : {QStringLiteral("libc.so.6"), QStringLiteral("libstdc++.so.6"),
+                                         QStringLiteral("libX11.so.6"), QStringLiteral("libxcb.so.1"),
+                                         QStringLiteral("libfontconfig.so.1"), QStringLiteral("libglib-2.0.so.0")})
+        QVERIFY2(!QFile::exists(m_folder + QStringLiteral("/lib/") + systemLibrary), qPrintable(systemLibrary));
+}
+
+void PackageTest::editorSavesWhatIsTyped()
+{
+    QProcess editor;
+    start(editor, QStringLiteral("sentedit"));
+    const QString window = findWindow(QStringLiteral("^Диктант тест $"));
+    QVERIFY2(!window.isEmpty(), editor.readAllStandardError().constData());
+    QCOMPARE(windowName(window), QStringLiteral("Диктант тест "));
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+
+    m_typed = typeTestIntoEditor(window, m_system + QStringLiteral("-editor.png"));
+    const QByteArray expected = testFileBytes(m_typed);
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), expected, WindowWait);
+    editor.terminate();
+    QVERIFY(editor.waitForFinished());
+}
+
+void PackageTest::playerOpensAndDealsTheSavedTest()
+{
+    QProcess player;
+    start(player, QStringLiteral("sentplay"));
+    const QString window = findWindow(QStringLiteral("^Старт$"));
+    QVERIFY2(!window.isEmpty(), player.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    // The beginning cards' column: the test's blue appears there once the cards are dealt.
+    const QPoint origin = clientOrigin(window);
+    const QRect column(origin + QPoint(60, 0), QSize(500, 1000 - origin.y()));
+    QVERIFY(QTest::qWaitFor(
+            [&] { return bluePixels(screenshot(m_system + QStringLiteral("-player.png")), column) > 200; },
+            WindowWait));
+    QCOMPARE(player.state(), QProcess::Running);
+    player.terminate();
+    QVERIFY(player.waitForFinished());
+}
+
+void PackageTest::playerWithoutTestReportsAndExits()
+{
+    const QString test = m_folder + QStringLiteral("/Тест.txt");
+    const QString away = m_folder + QStringLiteral("/away.txt");
+    QVERIFY(QFile::rename(test, away));
+    QProcess player;
+    start(player, QStringLiteral("sentplay"));
+    const QString box = findWindow(QStringLiteral("^Старт$"));
+    const bool found = !box.isEmpty();
+    if (found) {
+        QTest::qWait(500);
+        screenshot(m_system + QStringLiteral("-player-no-test.png"));
+        tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box,
+                                         QStringLiteral("key"), QStringLiteral("Return")});
+    }
+    const bool ended = QTest::qWaitFor([&player] { return player.state() == QProcess::NotRunning; }, WindowWait);
+    if (!ended)
+        player.kill();
+    QVERIFY(QFile::rename(away, test));
+    QVERIFY(found);
+    QVERIFY(ended);
+    QCOMPARE(player.exitStatus(), QProcess::NormalExit);
+    QVERIFY(player.exitCode() != 0);
+    const QString error = QString::fromUtf8(player.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("Тест.txt: файл тесту не знайдено")), qPrintable(error));
+}
+
+QTEST_MAIN(PackageTest)
+#include "tst_package.moc"
