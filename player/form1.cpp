@@ -5,12 +5,12 @@
 #include <colours.h>
 #include <fonts.h>
 #include <formwindow.h>
+#include <pictures.h>
 #include <testfile.h>
 
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmap>
 
 #include <functional>
 
@@ -109,10 +109,10 @@ void Form1::createControls()
                           int height) {
         auto *image = new QLabel(this);
         image->setObjectName(QLatin1String(name));
-        image->setPixmap(QPixmap(file));
-        image->setScaledContents(true);
         image->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(top),
                            m_scale.toWholePixels(width), m_scale.toWholePixels(height));
+        image->setPixmap(pictureAtSize(file, image->size(), devicePixelRatioF()));
+        image->setScaledContents(true);
     };
     const QFont cardFont = classroomFont(QStringLiteral("Bookman Old Style"), 14.25, 600);
     auto card = [this, &cardFont](int n) {

@@ -257,8 +257,9 @@ void PlayerWindowTest::controlsSitInTheirPlaces()
     QCOMPARE(image1->geometry(), twips(120, 7680, 2895, 1815));
     QCOMPARE(image2->geometry(), twips(10800, 8640, 3975, 2415));
     QVERIFY(!image1->pixmap().isNull());
-    QCOMPARE(image1->pixmap().size(), QSize(1298, 893));
-    QCOMPARE(image2->pixmap().size(), QSize(480, 320));
+    // Decoded at the size shown, not at the pictures' own 1298 x 893 and 480 x 320.
+    QCOMPARE(image1->pixmap().deviceIndependentSize().toSize(), image1->size());
+    QCOMPARE(image2->pixmap().deviceIndependentSize().toSize(), image2->size());
     QCOMPARE(player.window->windowIcon().availableSizes().value(0), QSize(32, 32));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(player.label(25 + i)->pos(), twips(360, 7800 + 600 * i, 0, 0).topLeft());
