@@ -11,3 +11,6 @@ r tick 480 320
 r icon 32 32
 r icon 128 128 icon-128
 r sponge 210 138
+# The programs' icon on Windows, for Explorer and the task bar.
+/usr/bin/convert icon-128.png \( -clone 0 -resize 16x16 \) \( -clone 0 -resize 48x48 \) icon.png \
+    -delete 0 icon-128.png icon.ico

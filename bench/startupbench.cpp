@@ -312,7 +312,7 @@ int main(int argc, char *argv[])
     }
     std::printf("\n");
 
-    // One line per figure; with two programs, the ratio is the first over the second.
+    // One line per figure, with each program's ratio over the last one, the yardstick.
     auto figure = [&programs](const char *label, std::vector<double> Program::*samples,
                               const char *format) {
         std::printf("%s", label);
@@ -320,9 +320,10 @@ int main(int argc, char *argv[])
             std::printf(" %s=", program.name.c_str());
             std::printf(format, bench::median(program.*samples));
         }
-        if (programs.size() == 2)
-            std::printf(" ratio=%.2f", bench::ratio(bench::median(programs[0].*samples),
-                                                    bench::median(programs[1].*samples)));
+        for (std::size_t i = 0; i + 1 < programs.size(); ++i)
+            std::printf(" %s_ratio=%.2f", programs[i].name.c_str(),
+                        bench::ratio(bench::median(programs[i].*samples),
+                                     bench::median(programs.back().*samples)));
         std::printf("\n");
     };
     figure("startup_median_ms", &Program::startMs, "%.1f");
