@@ -1,6 +1,8 @@
 #include "fonts.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -48,9 +50,17 @@ QFont classroomFont(const QString &windowsFamily, qreal pointSize, int weight, b
 QStringList addMissingFonts(const QString &folder)
 {
     QStringList added;
+    // Where no fonts travel with the programs (a build, an installation) there is nothing to ask.
+    if (!QFileInfo(folder).isDir())
+        return added;
+    // The families as installed, without the foundries fontconfig adds in brackets: asking for
+    // each family by name would make fontconfig resolve aliases, which costs the start-up more.
+    QSet<QString> installed;
+    for (const QString &family : QFontDatabase::families())
+        installed.insert(family.section(QLatin1String(" ["), 0, 0));
     for (const TravellingFont &font : TravellingFonts) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(font.windowsFamily))
-            || QFontDatabase::hasFamily(QString::fromLatin1(font.standIn)))
+        if (installed.contains(QLatin1String(font.windowsFamily))
+            || installed.contains(QLatin1String(font.standIn)))
             continue;
         const QString file = QString::fromLatin1(font.file);
         if (QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + file) >= 0)

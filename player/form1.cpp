@@ -197,11 +197,15 @@ void Form1::mirror()
         const Card &card = m_board.card(n);
         CardLabel *label = m_cards[n];
         // Only a join changes a caption; a drag should not pay for converting 24 of them.
-        if (m_mirroredCaptions[n] != card.caption) {
+        const bool captionChanged = m_mirroredCaptions[n] != card.caption;
+        if (captionChanged) {
             m_mirroredCaptions[n] = card.caption;
             label->setText(shownText(card.caption));
-            label->adjustSize();
         }
+        // A card is sized once it shows, so that the window opens before the cards' font is
+        // loaded and their captions are laid out.
+        if (card.visible && (captionChanged || label->isHidden()))
+            label->adjustSize();
         const QColor colour = fromBgr(card.foreColor);
         if (label->palette().color(QPalette::WindowText) != colour)
             setTextColour(label, colour);

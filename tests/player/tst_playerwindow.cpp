@@ -129,7 +129,9 @@ void PlayerWindowTest::showsCaptionsAsPlainText()
     QCOMPARE(player.label(1)->text(), QStringLiteral("<b>жирний</b> - "));
     QCOMPARE(player.label(2)->text(), QStringLiteral("<img src=/etc/passwd>"));
     QCOMPARE(player.label(3)->text(), QStringLiteral("один\nдва\nтри\nчотири - "));
-    // The card grows to its caption: four lines tall, and wide enough for the literal tags.
+    // Once dealt, the card grows to its caption: four lines tall, and wide enough for the
+    // literal tags.
+    QVERIFY(player.waitForDeal());
     const QFontMetrics metrics(player.label(3)->font());
     QVERIFY(player.label(3)->height() >= 4 * metrics.lineSpacing() - 4);
     QVERIFY(player.label(1)->width() >= QFontMetrics(player.label(1)->font()).horizontalAdvance(player.label(1)->text()));
