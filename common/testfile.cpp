@@ -128,6 +128,24 @@ QString readField(CharStream &in, bool last)
     return text;
 }
 
+// Whether a double quote after this character opens a quotation rather than closes one.
+bool opensQuotation(QChar before)
+{
+    return before.isSpace() || before == u'(' || before == u'[' || before == u'{';
+}
+
+// A straight double quote would end the entry for the reader, so every one becomes a Ukrainian
+// quotation mark: « where it opens a quotation (at the start, after white space or an opening
+// bracket), » everywhere else. Both have a byte of their own in the code page.
+QString withUkrainianQuotes(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'"')
+            text[i] = i == 0 || opensQuotation(text.at(i - 1)) ? QChar(0x00AB) : QChar(0x00BB);
+    }
+    return text;
+}
+
 QString writeFailureReason(const QFileDevice &file, const QString &path)
 {
     if (QFileInfo(path).isDir())
@@ -204,6 +222,7 @@ QByteArray encodeTestFile(const QStringList &entries)
         QString text = entry.normalized(QString::NormalizationForm_C);
         // The Ukrainian apostrophe has no byte of its own; the typographic one looks the same.
         text.replace(QChar(0x02BC), QChar(0x2019));
+        text = withUkrainianQuotes(text);
 
         const qsizetype start = out.size();
         out.resize(start + text.size() + 4);

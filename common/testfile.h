@@ -43,5 +43,6 @@ QStringList readTestEntries(QIODevice &device, const QString &path);
 // the new one is complete; throws TestFileError.
 void writeTestFile(const QString &folder, const QStringList &entries);
 
-// The bytes of a test file holding these 24 entries.
+// The bytes of a test file holding these 24 entries: each in NFC, U+02BC as U+2019, every
+// straight double quote as « or », and what Windows-1251 lacks as '?'.
 QByteArray encodeTestFile(const QStringList &entries);

@@ -58,6 +58,8 @@ private slots:
     void roundTrip();
     void writesExactBytes_data();
     void writesExactBytes();
+    void writesQuotesAsUkrainianMarks_data();
+    void writesQuotesAsUkrainianMarks();
     void writesEmptyTest();
     void failedWriteKeepsOldTest();
     void writeIntoFolderInTheWay();
@@ -212,7 +214,7 @@ void TestFileTest::writesExactBytes_data()
     QTest::newRow("ї as letter and mark") << QStringLiteral("і\u0308") << QByteArray("\xBF");
     QTest::newRow("Ukrainian apostrophe") << QStringLiteral("м\u02BCята") << QByteArray("\xEC\x92\xFF\xF2\xE0");
     QTest::newRow("not in the code page") << QStringLiteral("a😀b\u4E2Dc") << QByteArray("a?b?c");
-    QTest::newRow("quote kept") << QStringLiteral("a\"b") << QByteArray("a\"b");
+    QTest::newRow("quote inside a word") << QStringLiteral("a\"b") << QByteArray("a\xBB" "b");
 }
 
 void TestFileTest::writesExactBytes()
@@ -229,6 +231,50 @@ void TestFileTest::writesExactBytes()
     QByteArray expected = QByteArray("\"\"\r\n").repeated(5) + '"' + bytes + "\"\r\n"
             + QByteArray("\"\"\r\n").repeated(18);
     QCOMPARE(written, expected);
+}
+
+void TestFileTest::writesQuotesAsUkrainianMarks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("direct speech") << QStringLiteral("Мама сказала \"добре\" і пішла")
+                                   << QStringLiteral("Мама сказала «добре» і пішла");
+    QTest::newRow("at the start") << QStringLiteral("\"Кобзар\" Шевченка")
+                                  << QStringLiteral("«Кобзар» Шевченка");
+    QTest::newRow("after a line break") << QStringLiteral("Він сказав:\r\n\"Так\"")
+                                        << QStringLiteral("Він сказав:\r\n«Так»");
+    QTest::newRow("after brackets") << QStringLiteral("(\"а\") [\"б\"] {\"в\"}")
+                                    << QStringLiteral("(«а») [«б»] {«в»}");
+    QTest::newRow("after a no-break space and a tab") << QStringLiteral("а\u00A0\"б\"\t\"в\"")
+                                                     << QStringLiteral("а\u00A0«б»\t«в»");
+    QTest::newRow("after punctuation") << QStringLiteral("\"Так!\", \"Ні.\"")
+                                       << QStringLiteral("«Так!», «Ні.»");
+    QTest::newRow("two in a row") << QStringLiteral("\"\"") << QStringLiteral("«»");
+    QTest::newRow("a lone one at the end") << QStringLiteral("екран 15\"")
+                                           << QStringLiteral("екран 15»");
+    QTest::newRow("only a quote") << QStringLiteral("\"") << QStringLiteral("«");
+    QTest::newRow("after a character the code page lacks") << QStringLiteral("😀\"")
+                                                           << QStringLiteral("?»");
+    QTest::newRow("guillemets typed as such") << QStringLiteral("«так»") << QStringLiteral("«так»");
+}
+
+void TestFileTest::writesQuotesAsUkrainianMarks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, readBack);
+    // Entry 1, the one box that takes line breaks, and a later one.
+    for (const int n : {0, 17}) {
+        QStringList entries = numbered(1, 24);
+        entries[n] = typed;
+        QByteArray bytes = encodeTestFile(entries);
+        QStringList expected = entries;
+        expected[n] = readBack;
+        QCOMPARE(bytes, quotedFile(expected));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(readTestEntries(buffer, QStringLiteral("buffer")), expected);
+    }
 }
 
 void TestFileTest::writesEmptyTest()
