@@ -1,10 +1,12 @@
 #include "endlessdevice.h"
+#include "roundtripmodel.h"
 
 #include <testfile.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,54 @@ QStringList emptyTest()
     return QStringList(TestEntryCount, QString());
 }
 
+// A piece of what a teacher may put into a box, drawn from every kind of character the writer
+// treats in its own way; line breaks only in the first box, the one that takes them.
+QString randomPiece(QRandomGenerator &random, bool firstBox)
+{
+    static const QString typical =
+            QStringLiteral("абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВҐЄЖІЇЯabcXYZ019’'.,;:!?-—– ");
+    switch (random.bounded(12)) {
+    case 0:
+        return QStringLiteral("\"");
+    case 1:
+        return QString(QStringLiteral("([{, ").at(random.bounded(5)));
+    case 2:
+        return QString(QStringLiteral("\u00A0\t\u2003\u3000\u202F").at(random.bounded(5)));
+    case 3:
+        // A letter and a combining mark that composes with it (й, ї, ё) or not.
+        return QString(QStringLiteral("иіеуaИІЕ").at(random.bounded(8)))
+                + QStringLiteral("\u0306\u0308\u0301").at(random.bounded(3));
+    case 4:
+        return random.bounded(2) ? QStringLiteral("\u02BC")
+                                 : QString(QChar(roundtrip::UpperHalf[random.bounded(128)]));
+    case 5: {
+        // Any UTF-16 unit: a lone surrogate, a control character, a letter of any script.
+        const char16_t unit = char16_t(random.bounded(0x10000));
+        return unit == u'\r' || unit == u'\n' ? QStringLiteral("x") : QString(QChar(unit));
+    }
+    case 6: {
+        const char32_t astral = char32_t(0x10000 + random.bounded(0x100000));
+        return QString::fromUcs4(&astral, 1);
+    }
+    case 7:
+        if (firstBox)
+            return QStringLiteral("\r\n");
+        return QString(QChar(char16_t(random.bounded(2) ? 0x1A : random.bounded(9))));
+    default:
+        return QString(typical.at(random.bounded(int(typical.size()))));
+    }
+}
+
+QString randomEntry(QRandomGenerator &random, bool firstBox)
+{
+    QString entry;
+    if (random.bounded(8) == 0)
+        return entry;
+    for (int pieces = random.bounded(1, 30); pieces > 0; --pieces)
+        entry += randomPiece(random, firstBox);
+    return entry;
+}
+
 } // namespace
 
 class TestFileTest : public QObject
@@ -56,6 +106,7 @@ private slots:
     void failsWithoutFile();
     void stopsAfterTheLastField();
     void roundTrip();
+    void roundTripOfAnythingTheBoxesHold();
     void writesExactBytes_data();
     void writesExactBytes();
     void writesQuotesAsUkrainianMarks_data();
@@ -200,6 +251,36 @@ void TestFileTest::roundTrip()
     QTemporaryDir dir;
     writeTestFile(dir.path(), texts);
     QCOMPARE(readTestFile(dir.path()), texts);
+}
+
+void TestFileTest::roundTripOfAnythingTheBoxesHold()
+{
+    // A fixed seed, so that a failure names a set that the next run meets again.
+    QRandomGenerator random(0x5e11);
+    QTemporaryDir dir;
+    int quotes = 0, pairs = 0, lineBreaks = 0, replaced = 0;
+    for (int set = 0; set < 300; ++set) {
+        QStringList typed;
+        QStringList expected;
+        for (int n = 1; n <= TestEntryCount; ++n) {
+            typed << randomEntry(random, n == 1);
+            expected << roundtrip::expectedEntry(typed.last());
+            quotes += int(typed.last().count(QLatin1Char('"')));
+            pairs += int(std::count_if(typed.last().cbegin(), typed.last().cend(),
+                                       [](QChar c) { return c.isHighSurrogate(); }));
+            replaced += int(expected.last().count(QLatin1Char('?')));
+        }
+        lineBreaks += int(typed.first().count(QLatin1String("\r\n")));
+
+        writeTestFile(dir.path(), typed);
+        QFile file(testFilePath(dir.path()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString wrong = roundtrip::mismatch(typed, file.readAll());
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("set %1: %2").arg(set).arg(wrong)));
+        QCOMPARE(readTestFile(dir.path()), expected);
+    }
+    // The sets did hold what the property is about.
+    QVERIFY(quotes > 1000 && pairs > 500 && lineBreaks > 100 && replaced > 1000);
 }
 
 void TestFileTest::writesExactBytes_data()
