@@ -213,6 +213,25 @@ QStringList readTestFile(const QString &folder)
     return readTestEntries(file, path);
 }
 
+bool erasesSavedTest(const QString &folder, const QStringList &entries)
+{
+    const auto holdsText = [](const QStringList &texts) {
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [](const QString &text) { return !text.isEmpty(); });
+    };
+    if (holdsText(entries))
+        return false;
+    const QFileInfo info(testFilePath(folder));
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    try {
+        return holdsText(readTestFile(folder));
+    } catch (const TestFileError &) {
+        // Not a test the player could read, yet it may be the teacher's work all the same.
+        return true;
+    }
+}
+
 QByteArray encodeTestFile(const QStringList &entries)
 {
     Q_ASSERT(entries.size() == TestEntryCount);

@@ -92,7 +92,11 @@ QString randomEntry(QRandomGenerator &random, bool firstBox)
     return entry;
 }
 
+enum class Saved { Nothing, File, Folder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Saved)
 
 class TestFileTest : public QObject
 {
@@ -114,6 +118,8 @@ private slots:
     void writesEmptyTest();
     void failedWriteKeepsOldTest();
     void writeIntoFolderInTheWay();
+    void emptyTestErasesOnlyASavedTestWithText_data();
+    void emptyTestErasesOnlyASavedTestWithText();
 };
 
 void TestFileTest::readsFields_data()
@@ -413,6 +419,61 @@ void TestFileTest::writeIntoFolderInTheWay()
         QVERIFY(error.message().contains(error.path()));
     }
     QVERIFY(QFileInfo(testFilePath(dir.path())).isDir());
+}
+
+void TestFileTest::emptyTestErasesOnlyASavedTestWithText_data()
+{
+    QTest::addColumn<Saved>("saved");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lastEntry");
+    QTest::addColumn<bool>("erases");
+
+    const QByteArray withText = quotedFile(numbered(1, 24));
+    QStringList lastOnly = emptyTest();
+    lastOnly[23] = QStringLiteral("кінець");
+    QTest::newRow("no test yet") << Saved::Nothing << QByteArray() << QString() << false;
+    QTest::newRow("over a test with text") << Saved::File << withText << QString() << true;
+    QTest::newRow("over text in the last entry only")
+            << Saved::File << quotedFile(lastOnly) << QString() << true;
+    QTest::newRow("over a hand-made test") << Saved::File << QByteArray("a,b\r\n").repeated(12)
+                                           << QString() << true;
+    QTest::newRow("over an empty test") << Saved::File << quotedFile(emptyTest()) << QString()
+                                        << false;
+    QTest::newRow("over a hand-made empty test")
+            << Saved::File << QByteArray("\r\n").repeated(24) << QString() << false;
+    QTest::newRow("over an empty test with lines after it")
+            << Saved::File << quotedFile(emptyTest()) + quotedFile(numbered(1, 3)) << QString()
+            << false;
+    QTest::newRow("over an empty file") << Saved::File << QByteArray() << QString() << false;
+    QTest::newRow("over a short file with text")
+            << Saved::File << quotedFile(numbered(1, 23)) << QString() << true;
+    QTest::newRow("a folder in the file's place") << Saved::Folder << QByteArray() << QString()
+                                                  << false;
+    QTest::newRow("a blank is text") << Saved::File << withText << QStringLiteral(" ") << false;
+    QTest::newRow("a line break is text") << Saved::File << withText << QStringLiteral("\r\n")
+                                          << false;
+}
+
+void TestFileTest::emptyTestErasesOnlyASavedTestWithText()
+{
+    QFETCH(Saved, saved);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lastEntry);
+    QFETCH(bool, erases);
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    if (saved == Saved::Folder) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (saved == Saved::File) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QStringList entries = emptyTest();
+    entries.last() = lastEntry;
+
+    QCOMPARE(erasesSavedTest(dir.path(), entries), erases);
+    QCOMPARE(QFileInfo::exists(path), saved != Saved::Nothing);
 }
 
 QTEST_GUILESS_MAIN(TestFileTest)

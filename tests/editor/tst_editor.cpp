@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -129,9 +131,59 @@ struct WritableAgain
 
 enum class Obstacle { FolderInTheWay, ReadOnlyFolder };
 
+// Waits, from inside whatever event loop runs, for a question box over the window, keeps what it
+// shows and answers it; a save that asks nothing leaves it waiting.
+class Answerer
+{
+public:
+    explicit Answerer(std::function<void(QMessageBox &)> answer) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_timer.stop();
+            asked = true;
+            text = box->text();
+            icon = box->icon();
+            parent = box->parentWidget();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            std::sort(buttons.begin(), buttons.end());
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+            m_answer(*box);
+        });
+        m_timer.start(0);
+    }
+
+    bool asked = false;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *parent = nullptr;
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+
+private:
+    std::function<void(QMessageBox &)> m_answer;
+    QTimer m_timer;
+};
+
+QAbstractButton *buttonOf(const QMessageBox &box, const QString &text)
+{
+    for (QAbstractButton *button : box.buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+enum class Answer { ClickNo, Escape, Enter, ClickYes };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(Answer)
 
 class EditorTest : public QObject
 {
@@ -142,6 +194,8 @@ private slots:
     void tabRunsFromTheButtonThroughTheBoxes();
     void keyOnTheOpeningFocusSavesAnEmptyTest_data();
     void keyOnTheOpeningFocusSavesAnEmptyTest();
+    void emptySaveOverASavedTestAsksFirst_data();
+    void emptySaveOverASavedTestAsksFirst();
     void saveWritesTheTypedTextsInTheFileFormat();
     void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
     void failingSaveKeepsEverything_data();
@@ -192,24 +246,107 @@ void EditorTest::tabRunsFromTheButtonThroughTheBoxes()
 void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest_data()
 {
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Return") << Qt::Key_Return;
-    QTest::newRow("keypad Enter") << Qt::Key_Enter;
-    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("lastBox");
+
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    QTest::newRow("Return, no test yet") << Qt::Key_Return << QByteArray() << QString();
+    QTest::newRow("keypad Enter, over an empty test")
+            << Qt::Key_Enter << QByteArray("\r\n").repeated(24) << QString();
+    QTest::newRow("Space, no test yet") << Qt::Key_Space << QByteArray() << QString();
+    // One blank is text: the teacher meant to save it.
+    QTest::newRow("Space, a blank over a test with text")
+            << Qt::Key_Space << oldTest << QStringLiteral(" ");
 }
 
 void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
 {
     QFETCH(Qt::Key, key);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, lastBox);
     QTemporaryDir dir;
-    QVERIFY(putFile(testPath(dir), record(cp1251(QStringLiteral("старий тест"))).repeated(24)));
+    if (!saved.isNull())
+        QVERIFY(putFile(testPath(dir), saved));
     auto form = openWindow(dir.path());
     QVERIFY(form);
+    setShown(box(*form, TestEntryCount), lastBox);
+    Answerer answerer([](QMessageBox &question) { question.reject(); });
 
     QTest::keyClick(form->windowHandle(), key);
 
-    QCOMPARE(fileBytes(testPath(dir)), QByteArray("\"\"\r\n").repeated(24));
+    QVERIFY(!answerer.asked);
+    QCOMPARE(fileBytes(testPath(dir)),
+             QByteArray("\"\"\r\n").repeated(23) + record(cp1251(lastBox)));
     QVERIFY(!command1(*form)->isEnabled());
     QVERIFY(form->reports.isEmpty());
+}
+
+void EditorTest::emptySaveOverASavedTestAsksFirst_data()
+{
+    // The key that saves, or none for a click on the button.
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("Space, then Ні") << Qt::Key_Space << Answer::ClickNo << false;
+    QTest::newRow("Return, then Escape") << Qt::Key_Return << Answer::Escape << false;
+    QTest::newRow("a click, then Enter on the default")
+            << Qt::Key_unknown << Answer::Enter << false;
+    QTest::newRow("Space, then Так") << Qt::Key_Space << Answer::ClickYes << true;
+}
+
+void EditorTest::emptySaveOverASavedTestAsksFirst()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Answer, answer);
+    QFETCH(bool, saves);
+    QTemporaryDir dir;
+    QByteArray oldTest = QByteArray("\"\"\r\n").repeated(23) + record(cp1251(QStringLiteral("кінець")));
+    QVERIFY(putFile(testPath(dir), oldTest));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QPushButton *button = command1(*form);
+
+    Answerer answerer([answer](QMessageBox &question) {
+        switch (answer) {
+        case Answer::ClickNo:
+            QTest::mouseClick(buttonOf(question, QStringLiteral("Ні")), Qt::LeftButton);
+            break;
+        case Answer::Escape:
+            QTest::keyClick(&question, Qt::Key_Escape);
+            break;
+        case Answer::Enter:
+            QTest::keyClick(&question, Qt::Key_Return);
+            break;
+        case Answer::ClickYes:
+            QTest::mouseClick(buttonOf(question, QStringLiteral("Так")), Qt::LeftButton);
+            break;
+        }
+    });
+    if (key != Qt::Key_unknown)
+        QTest::keyClick(form->windowHandle(), key);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QCOMPARE(answerer.text, QStringLiteral("Записати порожній тест замість збереженого?"));
+    QCOMPARE(answerer.icon, QMessageBox::Question);
+    QCOMPARE(answerer.parent, form.get());
+    QCOMPARE(answerer.buttons, (QStringList{QStringLiteral("Ні"), QStringLiteral("Так")}));
+    QCOMPARE(answerer.defaultButton, QStringLiteral("Ні"));
+    QCOMPARE(answerer.escapeButton, QStringLiteral("Ні"));
+    QVERIFY(form->reports.isEmpty());
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY(shown(box(*form, n)).isEmpty());
+    if (saves) {
+        QCOMPARE(fileBytes(testPath(dir)), QByteArray("\"\"\r\n").repeated(24));
+        QVERIFY(!button->isEnabled());
+    } else {
+        QCOMPARE(fileBytes(testPath(dir)), oldTest);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Тест.txt")});
+    }
 }
 
 void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
