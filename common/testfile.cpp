@@ -1,5 +1,7 @@
 #include "testfile.h"
 
+#include "filefailure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,18 +148,23 @@ QString withUkrainianQuotes(QString text)
     return text;
 }
 
-QString writeFailureReason(const QFileDevice &file, const QString &path)
+// `failure` is the system's cause, taken right after the failure: Qt reports a refused open
+// as a plain OpenError, with no word of the permission behind it.
+QString writeFailureReason(const QFileDevice &file, const QString &path, FileFailure failure)
 {
+    QString reason;
     if (QFileInfo(path).isDir())
-        return QStringLiteral("на місці файлу тесту стоїть папка, тест не записано");
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("немає дозволу на запис у цю папку, тест не записано");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("не вистачає місця на диску, тест не записано");
-    default:
-        return QStringLiteral("тест не вдалося записати у файл");
-    }
+        reason = QStringLiteral("на місці файлу тесту стоїть папка, тест не записано");
+    else if (failure == FileFailure::NoPermission || file.error() == QFileDevice::PermissionsError)
+        reason = QStringLiteral("немає дозволу на запис у цю папку, тест не записано");
+    else if (failure == FileFailure::NoSpace || file.error() == QFileDevice::ResourceError)
+        reason = QStringLiteral("не вистачає місця на диску, тест не записано");
+    else
+        reason = QStringLiteral("тест не вдалося записати у файл");
+    // The system's own words, for whoever helps the teacher find the cause.
+    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
+        reason += QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    return reason;
 }
 
 } // namespace
@@ -276,9 +283,13 @@ void writeTestFile(const QString &folder, const QStringList &entries)
 {
     const QString path = testFilePath(folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TestFileError(path, writeFailureReason(file, path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        const FileFailure failure = lastFileFailure();
+        throw TestFileError(path, writeFailureReason(file, path, failure));
+    }
     const QByteArray bytes = encodeTestFile(entries);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TestFileError(path, writeFailureReason(file, path));
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const FileFailure failure = lastFileFailure();
+        throw TestFileError(path, writeFailureReason(file, path, failure));
+    }
 }

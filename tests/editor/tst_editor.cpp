@@ -19,6 +19,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -129,7 +136,41 @@ struct WritableAgain
     }
 };
 
-enum class Obstacle { FolderInTheWay, ReadOnlyFolder };
+// While it lives, this thread is held to permission bits as an ordinary teacher is, even when
+// the tests run as root: it lays down the capabilities that override them, and takes them up
+// again at the end.
+class HeldToPermissions
+{
+public:
+    HeldToPermissions()
+    {
+#ifdef Q_OS_LINUX
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+#endif
+    }
+    ~HeldToPermissions()
+    {
+#ifdef Q_OS_LINUX
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+#endif
+    }
+    HeldToPermissions(const HeldToPermissions &) = delete;
+    HeldToPermissions &operator=(const HeldToPermissions &) = delete;
+
+private:
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+#endif
+};
+
+enum class Obstacle { FolderInTheWay, ReadOnlyFolder, ReadOnlyFolderWithTest };
 
 // Waits, from inside whatever event loop runs, for a question box over the window, keeps what it
 // shows and answers it; a save that asks nothing leaves it waiting.
@@ -426,22 +467,31 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
 void EditorTest::failingSaveKeepsEverything_data()
 {
     QTest::addColumn<Obstacle>("obstacle");
-    QTest::newRow("a folder holds the test's name") << Obstacle::FolderInTheWay;
-    QTest::newRow("old test in a read-only folder") << Obstacle::ReadOnlyFolder;
+    QTest::addColumn<QString>("reason");
+    const QString noPermission = QStringLiteral("немає дозволу на запис у цю папку");
+    QTest::newRow("a folder holds the test's name")
+            << Obstacle::FolderInTheWay << QStringLiteral("на місці файлу тесту стоїть папка");
+    QTest::newRow("old test in a read-only folder")
+            << Obstacle::ReadOnlyFolderWithTest << noPermission;
+    QTest::newRow("no test yet in a read-only folder") << Obstacle::ReadOnlyFolder << noPermission;
 }
 
 void EditorTest::failingSaveKeepsEverything()
 {
     QFETCH(Obstacle, obstacle);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = testPath(dir);
     WritableAgain restore{dir.path()};
+    std::optional<HeldToPermissions> held;
     const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
     if (obstacle == Obstacle::FolderInTheWay) {
         QVERIFY(QDir().mkdir(path));
     } else {
-        QVERIFY(putFile(path, oldTest));
+        if (obstacle == Obstacle::ReadOnlyFolderWithTest)
+            QVERIFY(putFile(path, oldTest));
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        held.emplace();
         QFile probe(QDir(dir.path()).filePath(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly)) {
             probe.remove();
@@ -458,16 +508,20 @@ void EditorTest::failingSaveKeepsEverything()
 
     QCOMPARE(form->reports.size(), 1);
     QVERIFY2(form->reports.first().contains(path), qPrintable(form->reports.first()));
+    QVERIFY2(form->reports.first().contains(reason), qPrintable(form->reports.first()));
     QVERIFY(button->isEnabled());
     QCOMPARE(shown(box(*form, 1)), QStringLiteral("перший\nрядок"));
     for (int n = 2; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), numbered(n));
     if (obstacle == Obstacle::FolderInTheWay)
         QVERIFY(QFileInfo(path).isDir() && QDir(path).isEmpty());
-    else
+    else if (obstacle == Obstacle::ReadOnlyFolderWithTest)
         QCOMPARE(fileBytes(path), oldTest);
+    else
+        QVERIFY(QDir(dir.path()).isEmpty());
 
     // Once the cause is gone, pressing again saves what was kept.
+    held.reset();
     if (obstacle == Obstacle::FolderInTheWay)
         QVERIFY(QDir().rmdir(path));
     else
