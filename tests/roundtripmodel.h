@@ -2,11 +2,13 @@
 
 // What the pupil must read back from a test the editor wrote, worked out on its own: the code
 // page comes from the table below, not from the converter the writer uses, and the quotation
-// marks from a rule written out afresh. The test file's test and the round-trip fuzzer share it.
+// marks from a rule written out afresh. Also random texts of the kinds the editor's boxes hold.
+// The test file's test and the round-trip fuzzer share it.
 
 #include <testfile.h>
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,23 @@ inline bool inCodePage(char32_t c)
 inline QChar fromByte(unsigned char byte)
 {
     return QChar(byte < 0x80 ? char16_t(byte) : UpperHalf[byte - 0x80]);
+}
+
+// The bytes of `text` in the code page, for a text that has all its characters in it.
+inline QByteArray toCodePage(const QString &text)
+{
+    QByteArray bytes;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            bytes += char(c.unicode());
+            continue;
+        }
+        const auto at = std::find(std::begin(UpperHalf), std::end(UpperHalf), c.unicode());
+        if (at == std::end(UpperHalf))
+            qFatal("U+%04X has no byte in the code page", unsigned(c.unicode()));
+        bytes += char(0x80 + (at - std::begin(UpperHalf)));
+    }
+    return bytes;
 }
 
 // Unicode's White_Space property.
@@ -141,6 +160,54 @@ inline QString mismatch(const QStringList &typed, const QByteArray &bytes)
                     .arg(escaped(read.value(n)), escaped(expected.at(n)));
     }
     return QString();
+}
+
+// A piece of what a teacher may put into a box, drawn from every kind of character the writer
+// treats in its own way; line breaks only in the first box, the one that takes them.
+inline QString randomPiece(QRandomGenerator &random, bool firstBox)
+{
+    static const QString typical =
+            QStringLiteral("абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВҐЄЖІЇЯabcXYZ019’'.,;:!?-—– ");
+    switch (random.bounded(12)) {
+    case 0:
+        return QStringLiteral("\"");
+    case 1:
+        return QString(QStringLiteral("([{, ").at(random.bounded(5)));
+    case 2:
+        return QString(QStringLiteral("\u00A0\t\u2003\u3000\u202F").at(random.bounded(5)));
+    case 3:
+        // A letter and a combining mark that composes with it (й, ї, ё) or not.
+        return QString(QStringLiteral("иіеуaИІЕ").at(random.bounded(8)))
+                + QStringLiteral("\u0306\u0308\u0301").at(random.bounded(3));
+    case 4:
+        return random.bounded(2) ? QStringLiteral("\u02BC")
+                                 : QString(QChar(UpperHalf[random.bounded(128)]));
+    case 5: {
+        // Any UTF-16 unit: a lone surrogate, a control character, a letter of any script.
+        const char16_t unit = char16_t(random.bounded(0x10000));
+        return unit == u'\r' || unit == u'\n' ? QStringLiteral("x") : QString(QChar(unit));
+    }
+    case 6: {
+        const char32_t astral = char32_t(0x10000 + random.bounded(0x100000));
+        return QString::fromUcs4(&astral, 1);
+    }
+    case 7:
+        if (firstBox)
+            return QStringLiteral("\r\n");
+        return QString(QChar(char16_t(random.bounded(2) ? 0x1A : random.bounded(9))));
+    default:
+        return QString(typical.at(random.bounded(int(typical.size()))));
+    }
+}
+
+inline QString randomEntry(QRandomGenerator &random, bool firstBox)
+{
+    QString entry;
+    if (random.bounded(8) == 0)
+        return entry;
+    for (int pieces = random.bounded(1, 30); pieces > 0; --pieces)
+        entry += randomPiece(random, firstBox);
+    return entry;
 }
 
 } // namespace roundtrip

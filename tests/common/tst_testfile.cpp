@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,54 +41,6 @@ QStringList numbered(int from, int count)
 QStringList emptyTest()
 {
     return QStringList(TestEntryCount, QString());
-}
-
-// A piece of what a teacher may put into a box, drawn from every kind of character the writer
-// treats in its own way; line breaks only in the first box, the one that takes them.
-QString randomPiece(QRandomGenerator &random, bool firstBox)
-{
-    static const QString typical =
-            QStringLiteral("абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВҐЄЖІЇЯabcXYZ019’'.,;:!?-—– ");
-    switch (random.bounded(12)) {
-    case 0:
-        return QStringLiteral("\"");
-    case 1:
-        return QString(QStringLiteral("([{, ").at(random.bounded(5)));
-    case 2:
-        return QString(QStringLiteral("\u00A0\t\u2003\u3000\u202F").at(random.bounded(5)));
-    case 3:
-        // A letter and a combining mark that composes with it (й, ї, ё) or not.
-        return QString(QStringLiteral("иіеуaИІЕ").at(random.bounded(8)))
-                + QStringLiteral("\u0306\u0308\u0301").at(random.bounded(3));
-    case 4:
-        return random.bounded(2) ? QStringLiteral("\u02BC")
-                                 : QString(QChar(roundtrip::UpperHalf[random.bounded(128)]));
-    case 5: {
-        // Any UTF-16 unit: a lone surrogate, a control character, a letter of any script.
-        const char16_t unit = char16_t(random.bounded(0x10000));
-        return unit == u'\r' || unit == u'\n' ? QStringLiteral("x") : QString(QChar(unit));
-    }
-    case 6: {
-        const char32_t astral = char32_t(0x10000 + random.bounded(0x100000));
-        return QString::fromUcs4(&astral, 1);
-    }
-    case 7:
-        if (firstBox)
-            return QStringLiteral("\r\n");
-        return QString(QChar(char16_t(random.bounded(2) ? 0x1A : random.bounded(9))));
-    default:
-        return QString(typical.at(random.bounded(int(typical.size()))));
-    }
-}
-
-QString randomEntry(QRandomGenerator &random, bool firstBox)
-{
-    QString entry;
-    if (random.bounded(8) == 0)
-        return entry;
-    for (int pieces = random.bounded(1, 30); pieces > 0; --pieces)
-        entry += randomPiece(random, firstBox);
-    return entry;
 }
 
 enum class Saved { Nothing, File, Folder };
@@ -269,7 +220,7 @@ void TestFileTest::roundTripOfAnythingTheBoxesHold()
         QStringList typed;
         QStringList expected;
         for (int n = 1; n <= TestEntryCount; ++n) {
-            typed << randomEntry(random, n == 1);
+            typed << roundtrip::randomEntry(random, n == 1);
             expected << roundtrip::expectedEntry(typed.last());
             quotes += int(typed.last().count(QLatin1Char('"')));
             pairs += int(std::count_if(typed.last().cbegin(), typed.last().cend(),
@@ -357,7 +308,10 @@ void TestFileTest::writesQuotesAsUkrainianMarks()
         QByteArray bytes = encodeTestFile(entries);
         QStringList expected = entries;
         expected[n] = readBack;
-        QCOMPARE(bytes, quotedFile(expected));
+        QByteArray file;
+        for (const QString &entry : expected)
+            file += '"' + roundtrip::toCodePage(entry) + "\"\r\n";
+        QCOMPARE(bytes, file);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QCOMPARE(readTestEntries(buffer, QStringLiteral("buffer")), expected);
