@@ -1,5 +1,4 @@
 #include "testfile.h"
-
 #include "filefailure.h"
 
 #include <QDir>
