@@ -1,4 +1,5 @@
 #include "testfile.h"
+#include "filefailure.h"
 
 #include "codepage.h"
 
@@ -125,18 +126,41 @@ QString readField(CharStream &in, bool last)
     return text;
 }
 
-QString writeFailureReason(const QFileDevice &file, const QString &path)
+// Whether a double quote after this character opens a quotation rather than closes one.
+bool opensQuotation(QChar before)
 {
-    if (QFileInfo(path).isDir())
-        return QStringLiteral("на місці файлу тесту стоїть папка, тест не записано");
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("немає дозволу на запис у цю папку, тест не записано");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("не вистачає місця на диску, тест не записано");
-    default:
-        return QStringLiteral("тест не вдалося записати у файл");
+    return before.isSpace() || before == u'(' || before == u'[' || before == u'{';
+}
+
+// A straight double quote would end the entry for the reader, so every one becomes a Ukrainian
+// quotation mark: « where it opens a quotation (at the start, after white space or an opening
+// bracket), » everywhere else. Both have a byte of their own in the code page.
+QString withUkrainianQuotes(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'"')
+            text[i] = i == 0 || opensQuotation(text.at(i - 1)) ? QChar(0x00AB) : QChar(0x00BB);
     }
+    return text;
+}
+
+// `failure` is the system's cause, taken right after the failure: Qt reports a refused open
+// as a plain OpenError, with no word of the permission behind it.
+QString writeFailureReason(const QFileDevice &file, const QString &path, FileFailure failure)
+{
+    QString reason;
+    if (QFileInfo(path).isDir())
+        reason = QStringLiteral("на місці файлу тесту стоїть папка, тест не записано");
+    else if (failure == FileFailure::NoPermission || file.error() == QFileDevice::PermissionsError)
+        reason = QStringLiteral("немає дозволу на запис у цю папку, тест не записано");
+    else if (failure == FileFailure::NoSpace || file.error() == QFileDevice::ResourceError)
+        reason = QStringLiteral("не вистачає місця на диску, тест не записано");
+    else
+        reason = QStringLiteral("тест не вдалося записати у файл");
+    // The system's own words, for whoever helps the teacher find the cause.
+    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
+        reason += QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    return reason;
 }
 
 } // namespace
@@ -193,6 +217,25 @@ QStringList readTestFile(const QString &folder)
     return readTestEntries(file, path);
 }
 
+bool erasesSavedTest(const QString &folder, const QStringList &entries)
+{
+    const auto holdsText = [](const QStringList &texts) {
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [](const QString &text) { return !text.isEmpty(); });
+    };
+    if (holdsText(entries))
+        return false;
+    const QFileInfo info(testFilePath(folder));
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    try {
+        return holdsText(readTestFile(folder));
+    } catch (const TestFileError &) {
+        // Not a test the player could read, yet it may be the teacher's work all the same.
+        return true;
+    }
+}
+
 QByteArray encodeTestFile(const QStringList &entries)
 {
     Q_ASSERT(entries.size() == TestEntryCount);
@@ -201,6 +244,7 @@ QByteArray encodeTestFile(const QStringList &entries)
         QString text = entry.normalized(QString::NormalizationForm_C);
         // The Ukrainian apostrophe has no byte of its own; the typographic one looks the same.
         text.replace(QChar(0x02BC), QChar(0x2019));
+        text = withUkrainianQuotes(text);
 
         out += '"';
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -226,9 +270,13 @@ void writeTestFile(const QString &folder, const QStringList &entries)
 {
     const QString path = testFilePath(folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TestFileError(path, writeFailureReason(file, path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        const FileFailure failure = lastFileFailure();
+        throw TestFileError(path, writeFailureReason(file, path, failure));
+    }
     const QByteArray bytes = encodeTestFile(entries);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TestFileError(path, writeFailureReason(file, path));
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const FileFailure failure = lastFileFailure();
+        throw TestFileError(path, writeFailureReason(file, path, failure));
+    }
 }

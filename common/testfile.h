@@ -43,5 +43,11 @@ QStringList readTestEntries(QIODevice &device, const QString &path);
 // the new one is complete; throws TestFileError.
 void writeTestFile(const QString &folder, const QStringList &entries);
 
-// The bytes of a test file holding these 24 entries.
+// Whether writing these entries would put an empty test in place of the one saved in the
+// folder: all 24 are empty, and the saved file holds text, or is not empty but cannot be read
+// as a test. No file, a folder in the file's place or an empty saved test give false.
+bool erasesSavedTest(const QString &folder, const QStringList &entries);
+
+// The bytes of a test file holding these 24 entries: each in NFC, U+02BC as U+2019, every
+// straight double quote as « or », and what Windows-1251 lacks as '?'.
 QByteArray encodeTestFile(const QStringList &entries);

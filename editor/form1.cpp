@@ -192,6 +192,10 @@ void Form1::save()
     QStringList entries;
     for (m_i = 1; m_i <= TestEntryCount; ++m_i)
         entries.append(m_boxTexts[m_i]);
+    // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
+    // test over the teacher's saved one without a word.
+    if (erasesSavedTest(m_folder, entries) && !confirmEmptySave())
+        return;
     try {
         writeTestFile(m_folder, entries);
     } catch (const TestFileError &error) {
@@ -202,6 +206,19 @@ void Form1::save()
     }
     m_text1->setPlainText(QString());
     m_command1->setEnabled(false);
+}
+
+bool Form1::confirmEmptySave()
+{
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         QStringLiteral("Записати порожній тест замість збереженого?"),
+                         QMessageBox::NoButton, this);
+    QPushButton *yes = question.addButton(QStringLiteral("Так"), QMessageBox::YesRole);
+    QPushButton *no = question.addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
+    question.setDefaultButton(no);
+    question.setEscapeButton(no);
+    question.exec();
+    return question.clickedButton() == yes;
 }
 
 void Form1::reportError(const QString &message)

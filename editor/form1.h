@@ -36,6 +36,8 @@ private:
     void createControls();
     void emptyBoxes();
     void save();
+    // Asks before an empty test takes the place of a saved one; true when the teacher agrees.
+    bool confirmEmptySave();
     // The text of box n (1..24) as it goes into the file.
     QString boxText(int n) const;
 

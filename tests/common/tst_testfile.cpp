@@ -1,4 +1,5 @@
 #include "endlessdevice.h"
+#include "roundtripmodel.h"
 
 #include <testfile.h>
 
@@ -61,7 +62,11 @@ QStringList emptyTest()
     return QStringList(TestEntryCount, QString());
 }
 
+enum class Saved { Nothing, File, Folder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Saved)
 
 class TestFileTest : public QObject
 {
@@ -75,11 +80,16 @@ private slots:
     void failsWithoutFile();
     void stopsAfterTheLastField();
     void roundTrip();
+    void roundTripOfAnythingTheBoxesHold();
     void writesExactBytes_data();
     void writesExactBytes();
+    void writesQuotesAsUkrainianMarks_data();
+    void writesQuotesAsUkrainianMarks();
     void writesEmptyTest();
     void failedWriteKeepsOldTest();
     void writeIntoFolderInTheWay();
+    void emptyTestErasesOnlyASavedTestWithText_data();
+    void emptyTestErasesOnlyASavedTestWithText();
 };
 
 void TestFileTest::readsFields_data()
@@ -219,6 +229,36 @@ void TestFileTest::roundTrip()
     QCOMPARE(readTestFile(dir.path()), texts);
 }
 
+void TestFileTest::roundTripOfAnythingTheBoxesHold()
+{
+    // A fixed seed, so that a failure names a set that the next run meets again.
+    QRandomGenerator random(0x5e11);
+    QTemporaryDir dir;
+    int quotes = 0, pairs = 0, lineBreaks = 0, replaced = 0;
+    for (int set = 0; set < 300; ++set) {
+        QStringList typed;
+        QStringList expected;
+        for (int n = 1; n <= TestEntryCount; ++n) {
+            typed << roundtrip::randomEntry(random, n == 1);
+            expected << roundtrip::expectedEntry(typed.last());
+            quotes += int(typed.last().count(QLatin1Char('"')));
+            pairs += int(std::count_if(typed.last().cbegin(), typed.last().cend(),
+                                       [](QChar c) { return c.isHighSurrogate(); }));
+            replaced += int(expected.last().count(QLatin1Char('?')));
+        }
+        lineBreaks += int(typed.first().count(QLatin1String("\r\n")));
+
+        writeTestFile(dir.path(), typed);
+        QFile file(testFilePath(dir.path()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString wrong = roundtrip::mismatch(typed, file.readAll());
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("set %1: %2").arg(set).arg(wrong)));
+        QCOMPARE(readTestFile(dir.path()), expected);
+    }
+    // The sets did hold what the property is about.
+    QVERIFY(quotes > 1000 && pairs > 500 && lineBreaks > 100 && replaced > 1000);
+}
+
 void TestFileTest::writesExactBytes_data()
 {
     QTest::addColumn<QString>("text");
@@ -232,7 +272,7 @@ void TestFileTest::writesExactBytes_data()
     QTest::newRow("Ukrainian apostrophe") << QStringLiteral("м\u02BCята") << QByteArray("\xEC\x92\xFF\xF2\xE0");
     QTest::newRow("not in the code page") << QStringLiteral("a😀b\u4E2Dc") << QByteArray("a?b?c");
     QTest::newRow("no look-alike") << QStringLiteral("ä é ё №") << QByteArray("? ? \xB8 \xB9");
-    QTest::newRow("quote kept") << QStringLiteral("a\"b") << QByteArray("a\"b");
+    QTest::newRow("quote inside a word") << QStringLiteral("a\"b") << QByteArray("a\xBB" "b");
 }
 
 void TestFileTest::writesExactBytes()
@@ -249,6 +289,53 @@ void TestFileTest::writesExactBytes()
     QByteArray expected = QByteArray("\"\"\r\n").repeated(5) + '"' + bytes + "\"\r\n"
             + QByteArray("\"\"\r\n").repeated(18);
     QCOMPARE(written, expected);
+}
+
+void TestFileTest::writesQuotesAsUkrainianMarks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("direct speech") << QStringLiteral("Мама сказала \"добре\" і пішла")
+                                   << QStringLiteral("Мама сказала «добре» і пішла");
+    QTest::newRow("at the start") << QStringLiteral("\"Кобзар\" Шевченка")
+                                  << QStringLiteral("«Кобзар» Шевченка");
+    QTest::newRow("after a line break") << QStringLiteral("Він сказав:\r\n\"Так\"")
+                                        << QStringLiteral("Він сказав:\r\n«Так»");
+    QTest::newRow("after brackets") << QStringLiteral("(\"а\") [\"б\"] {\"в\"}")
+                                    << QStringLiteral("(«а») [«б»] {«в»}");
+    QTest::newRow("after a no-break space and a tab") << QStringLiteral("а\u00A0\"б\"\t\"в\"")
+                                                     << QStringLiteral("а\u00A0«б»\t«в»");
+    QTest::newRow("after punctuation") << QStringLiteral("\"Так!\", \"Ні.\"")
+                                       << QStringLiteral("«Так!», «Ні.»");
+    QTest::newRow("two in a row") << QStringLiteral("\"\"") << QStringLiteral("«»");
+    QTest::newRow("a lone one at the end") << QStringLiteral("екран 15\"")
+                                           << QStringLiteral("екран 15»");
+    QTest::newRow("only a quote") << QStringLiteral("\"") << QStringLiteral("«");
+    QTest::newRow("after a character the code page lacks") << QStringLiteral("😀\"")
+                                                           << QStringLiteral("?»");
+    QTest::newRow("guillemets typed as such") << QStringLiteral("«так»") << QStringLiteral("«так»");
+}
+
+void TestFileTest::writesQuotesAsUkrainianMarks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, readBack);
+    // Entry 1, the one box that takes line breaks, and a later one.
+    for (const int n : {0, 17}) {
+        QStringList entries = numbered(1, 24);
+        entries[n] = typed;
+        QByteArray bytes = encodeTestFile(entries);
+        QStringList expected = entries;
+        expected[n] = readBack;
+        QByteArray file;
+        for (const QString &entry : expected)
+            file += '"' + roundtrip::toCodePage(entry) + "\"\r\n";
+        QCOMPARE(bytes, file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(readTestEntries(buffer, QStringLiteral("buffer")), expected);
+    }
 }
 
 void TestFileTest::writesEmptyTest()
@@ -310,6 +397,61 @@ void TestFileTest::writeIntoFolderInTheWay()
         QVERIFY(error.message().contains(error.path()));
     }
     QVERIFY(QFileInfo(testFilePath(dir.path())).isDir());
+}
+
+void TestFileTest::emptyTestErasesOnlyASavedTestWithText_data()
+{
+    QTest::addColumn<Saved>("saved");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lastEntry");
+    QTest::addColumn<bool>("erases");
+
+    const QByteArray withText = quotedFile(numbered(1, 24));
+    QStringList lastOnly = emptyTest();
+    lastOnly[23] = QStringLiteral("кінець");
+    QTest::newRow("no test yet") << Saved::Nothing << QByteArray() << QString() << false;
+    QTest::newRow("over a test with text") << Saved::File << withText << QString() << true;
+    QTest::newRow("over text in the last entry only")
+            << Saved::File << quotedFile(lastOnly) << QString() << true;
+    QTest::newRow("over a hand-made test") << Saved::File << QByteArray("a,b\r\n").repeated(12)
+                                           << QString() << true;
+    QTest::newRow("over an empty test") << Saved::File << quotedFile(emptyTest()) << QString()
+                                        << false;
+    QTest::newRow("over a hand-made empty test")
+            << Saved::File << QByteArray("\r\n").repeated(24) << QString() << false;
+    QTest::newRow("over an empty test with lines after it")
+            << Saved::File << quotedFile(emptyTest()) + quotedFile(numbered(1, 3)) << QString()
+            << false;
+    QTest::newRow("over an empty file") << Saved::File << QByteArray() << QString() << false;
+    QTest::newRow("over a short file with text")
+            << Saved::File << quotedFile(numbered(1, 23)) << QString() << true;
+    QTest::newRow("a folder in the file's place") << Saved::Folder << QByteArray() << QString()
+                                                  << false;
+    QTest::newRow("a blank is text") << Saved::File << withText << QStringLiteral(" ") << false;
+    QTest::newRow("a line break is text") << Saved::File << withText << QStringLiteral("\r\n")
+                                          << false;
+}
+
+void TestFileTest::emptyTestErasesOnlyASavedTestWithText()
+{
+    QFETCH(Saved, saved);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lastEntry);
+    QFETCH(bool, erases);
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    if (saved == Saved::Folder) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (saved == Saved::File) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    QStringList entries = emptyTest();
+    entries.last() = lastEntry;
+
+    QCOMPARE(erasesSavedTest(dir.path(), entries), erases);
+    QCOMPARE(QFileInfo::exists(path), saved != Saved::Nothing);
 }
 
 QTEST_GUILESS_MAIN(TestFileTest)

@@ -16,7 +16,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -127,11 +136,95 @@ struct WritableAgain
     }
 };
 
-enum class Obstacle { FolderInTheWay, ReadOnlyFolder };
+// While it lives, this thread is held to permission bits as an ordinary teacher is, even when
+// the tests run as root: it lays down the capabilities that override them, and takes them up
+// again at the end.
+class HeldToPermissions
+{
+public:
+    HeldToPermissions()
+    {
+#ifdef Q_OS_LINUX
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+#endif
+    }
+    ~HeldToPermissions()
+    {
+#ifdef Q_OS_LINUX
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+#endif
+    }
+    HeldToPermissions(const HeldToPermissions &) = delete;
+    HeldToPermissions &operator=(const HeldToPermissions &) = delete;
+
+private:
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+#endif
+};
+
+enum class Obstacle { FolderInTheWay, ReadOnlyFolder, ReadOnlyFolderWithTest };
+
+// Waits, from inside whatever event loop runs, for a question box over the window, keeps what it
+// shows and answers it; a save that asks nothing leaves it waiting.
+class Answerer
+{
+public:
+    explicit Answerer(std::function<void(QMessageBox &)> answer) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_timer.stop();
+            asked = true;
+            text = box->text();
+            icon = box->icon();
+            parent = box->parentWidget();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            std::sort(buttons.begin(), buttons.end());
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+            m_answer(*box);
+        });
+        m_timer.start(0);
+    }
+
+    bool asked = false;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *parent = nullptr;
+    QStringList buttons;
+    QString defaultButton;
+    QString escapeButton;
+
+private:
+    std::function<void(QMessageBox &)> m_answer;
+    QTimer m_timer;
+};
+
+QAbstractButton *buttonOf(const QMessageBox &box, const QString &text)
+{
+    for (QAbstractButton *button : box.buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+enum class Answer { ClickNo, Escape, Enter, ClickYes };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(Answer)
 
 class EditorTest : public QObject
 {
@@ -142,6 +235,8 @@ private slots:
     void tabRunsFromTheButtonThroughTheBoxes();
     void keyOnTheOpeningFocusSavesAnEmptyTest_data();
     void keyOnTheOpeningFocusSavesAnEmptyTest();
+    void emptySaveOverASavedTestAsksFirst_data();
+    void emptySaveOverASavedTestAsksFirst();
     void saveWritesTheTypedTextsInTheFileFormat();
     void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
     void failingSaveKeepsEverything_data();
@@ -192,24 +287,107 @@ void EditorTest::tabRunsFromTheButtonThroughTheBoxes()
 void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest_data()
 {
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Return") << Qt::Key_Return;
-    QTest::newRow("keypad Enter") << Qt::Key_Enter;
-    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("lastBox");
+
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    QTest::newRow("Return, no test yet") << Qt::Key_Return << QByteArray() << QString();
+    QTest::newRow("keypad Enter, over an empty test")
+            << Qt::Key_Enter << QByteArray("\r\n").repeated(24) << QString();
+    QTest::newRow("Space, no test yet") << Qt::Key_Space << QByteArray() << QString();
+    // One blank is text: the teacher meant to save it.
+    QTest::newRow("Space, a blank over a test with text")
+            << Qt::Key_Space << oldTest << QStringLiteral(" ");
 }
 
 void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
 {
     QFETCH(Qt::Key, key);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, lastBox);
     QTemporaryDir dir;
-    QVERIFY(putFile(testPath(dir), record(cp1251(QStringLiteral("старий тест"))).repeated(24)));
+    if (!saved.isNull())
+        QVERIFY(putFile(testPath(dir), saved));
     auto form = openWindow(dir.path());
     QVERIFY(form);
+    setShown(box(*form, TestEntryCount), lastBox);
+    Answerer answerer([](QMessageBox &question) { question.reject(); });
 
     QTest::keyClick(form->windowHandle(), key);
 
-    QCOMPARE(fileBytes(testPath(dir)), QByteArray("\"\"\r\n").repeated(24));
+    QVERIFY(!answerer.asked);
+    QCOMPARE(fileBytes(testPath(dir)),
+             QByteArray("\"\"\r\n").repeated(23) + record(cp1251(lastBox)));
     QVERIFY(!command1(*form)->isEnabled());
     QVERIFY(form->reports.isEmpty());
+}
+
+void EditorTest::emptySaveOverASavedTestAsksFirst_data()
+{
+    // The key that saves, or none for a click on the button.
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("Space, then Ні") << Qt::Key_Space << Answer::ClickNo << false;
+    QTest::newRow("Return, then Escape") << Qt::Key_Return << Answer::Escape << false;
+    QTest::newRow("a click, then Enter on the default")
+            << Qt::Key_unknown << Answer::Enter << false;
+    QTest::newRow("Space, then Так") << Qt::Key_Space << Answer::ClickYes << true;
+}
+
+void EditorTest::emptySaveOverASavedTestAsksFirst()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Answer, answer);
+    QFETCH(bool, saves);
+    QTemporaryDir dir;
+    QByteArray oldTest = QByteArray("\"\"\r\n").repeated(23) + record(cp1251(QStringLiteral("кінець")));
+    QVERIFY(putFile(testPath(dir), oldTest));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QPushButton *button = command1(*form);
+
+    Answerer answerer([answer](QMessageBox &question) {
+        switch (answer) {
+        case Answer::ClickNo:
+            QTest::mouseClick(buttonOf(question, QStringLiteral("Ні")), Qt::LeftButton);
+            break;
+        case Answer::Escape:
+            QTest::keyClick(&question, Qt::Key_Escape);
+            break;
+        case Answer::Enter:
+            QTest::keyClick(&question, Qt::Key_Return);
+            break;
+        case Answer::ClickYes:
+            QTest::mouseClick(buttonOf(question, QStringLiteral("Так")), Qt::LeftButton);
+            break;
+        }
+    });
+    if (key != Qt::Key_unknown)
+        QTest::keyClick(form->windowHandle(), key);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QCOMPARE(answerer.text, QStringLiteral("Записати порожній тест замість збереженого?"));
+    QCOMPARE(answerer.icon, QMessageBox::Question);
+    QCOMPARE(answerer.parent, form.get());
+    QCOMPARE(answerer.buttons, (QStringList{QStringLiteral("Ні"), QStringLiteral("Так")}));
+    QCOMPARE(answerer.defaultButton, QStringLiteral("Ні"));
+    QCOMPARE(answerer.escapeButton, QStringLiteral("Ні"));
+    QVERIFY(form->reports.isEmpty());
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY(shown(box(*form, n)).isEmpty());
+    if (saves) {
+        QCOMPARE(fileBytes(testPath(dir)), QByteArray("\"\"\r\n").repeated(24));
+        QVERIFY(!button->isEnabled());
+    } else {
+        QCOMPARE(fileBytes(testPath(dir)), oldTest);
+        QVERIFY(button->isEnabled());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Тест.txt")});
+    }
 }
 
 void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
@@ -289,22 +467,31 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
 void EditorTest::failingSaveKeepsEverything_data()
 {
     QTest::addColumn<Obstacle>("obstacle");
-    QTest::newRow("a folder holds the test's name") << Obstacle::FolderInTheWay;
-    QTest::newRow("old test in a read-only folder") << Obstacle::ReadOnlyFolder;
+    QTest::addColumn<QString>("reason");
+    const QString noPermission = QStringLiteral("немає дозволу на запис у цю папку");
+    QTest::newRow("a folder holds the test's name")
+            << Obstacle::FolderInTheWay << QStringLiteral("на місці файлу тесту стоїть папка");
+    QTest::newRow("old test in a read-only folder")
+            << Obstacle::ReadOnlyFolderWithTest << noPermission;
+    QTest::newRow("no test yet in a read-only folder") << Obstacle::ReadOnlyFolder << noPermission;
 }
 
 void EditorTest::failingSaveKeepsEverything()
 {
     QFETCH(Obstacle, obstacle);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = testPath(dir);
     WritableAgain restore{dir.path()};
+    std::optional<HeldToPermissions> held;
     const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
     if (obstacle == Obstacle::FolderInTheWay) {
         QVERIFY(QDir().mkdir(path));
     } else {
-        QVERIFY(putFile(path, oldTest));
+        if (obstacle == Obstacle::ReadOnlyFolderWithTest)
+            QVERIFY(putFile(path, oldTest));
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        held.emplace();
         QFile probe(QDir(dir.path()).filePath(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly)) {
             probe.remove();
@@ -321,16 +508,20 @@ void EditorTest::failingSaveKeepsEverything()
 
     QCOMPARE(form->reports.size(), 1);
     QVERIFY2(form->reports.first().contains(path), qPrintable(form->reports.first()));
+    QVERIFY2(form->reports.first().contains(reason), qPrintable(form->reports.first()));
     QVERIFY(button->isEnabled());
     QCOMPARE(shown(box(*form, 1)), QStringLiteral("перший\nрядок"));
     for (int n = 2; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), numbered(n));
     if (obstacle == Obstacle::FolderInTheWay)
         QVERIFY(QFileInfo(path).isDir() && QDir(path).isEmpty());
-    else
+    else if (obstacle == Obstacle::ReadOnlyFolderWithTest)
         QCOMPARE(fileBytes(path), oldTest);
+    else
+        QVERIFY(QDir(dir.path()).isEmpty());
 
     // Once the cause is gone, pressing again saves what was kept.
+    held.reset();
     if (obstacle == Obstacle::FolderInTheWay)
         QVERIFY(QDir().rmdir(path));
     else

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,10 +16,17 @@ QByteArray contents(const QString &path)
 }
 
 // Runs a command to its end; returns whether it succeeded, with its output kept for failures.
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+// A non-empty `destdir` is handed on as DESTDIR, the staging root of a distribution's build.
+bool run(const QString &program, const QStringList &arguments, QString *output = nullptr,
+         const QString &destdir = QString())
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESTDIR"));
+    if (!destdir.isEmpty())
+        environment.insert(QStringLiteral("DESTDIR"), destdir);
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     const bool done = process.waitForFinished(120000);
     const QString text = QString::fromUtf8(process.readAll());
@@ -31,10 +39,11 @@ bool run(const QString &program, const QStringList &arguments, QString *output =
     return true;
 }
 
-bool install(const QString &prefix)
+bool install(const QString &prefix, const QString &destdir = QString())
 {
     return run(QStringLiteral(CMAKE_PROGRAM),
-               {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix});
+               {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix},
+               nullptr, destdir);
 }
 
 QString desktopValue(const QByteArray &entry, const QString &key)
@@ -55,6 +64,7 @@ private slots:
     void installsOneFolderTree();
     void reinstallKeepsTheTeachersTest();
     void menuEntriesForAnUnpackedFolder();
+    void stagesUnderDestdir();
     void packsTheTree();
 };
 
@@ -108,6 +118,39 @@ void InstallTest::menuEntriesForAnUnpackedFolder()
     QCOMPARE(desktopValue(entry, QStringLiteral("Exec")),
              QLatin1Char('"') + dir.path() + QStringLiteral("/bin/sentedit\""));
     QCOMPARE(desktopValue(entry, QStringLiteral("Path")), dir.path() + QStringLiteral("/bin"));
+}
+
+void InstallTest::stagesUnderDestdir()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/staging");
+    const QString prefix = QStringLiteral("/opt/sentences-staged-by-installtest");
+    QVERIFY(!QFileInfo::exists(prefix));
+    QVERIFY(install(prefix, root));
+
+    const QString bin = root + prefix + QStringLiteral("/bin/");
+    QCOMPARE(contents(bin + QStringLiteral("Тест.txt")), contents(QStringLiteral(SAMPLE_TEST_PATH)));
+    QVERIFY(QFileInfo(bin + QStringLiteral("sentedit")).isExecutable());
+    // Everything lands under the prefix inside the staging root, nothing beside it.
+    QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QVERIFY2(file.startsWith(root + prefix + QLatin1Char('/')), qPrintable(file));
+    }
+    QVERIFY(!QFileInfo::exists(prefix));
+    // The menu names the programs where they will lie once the staged tree is in place.
+    const QByteArray entry = contents(root + prefix + QStringLiteral("/share/applications/sentedit.desktop"));
+    QCOMPARE(desktopValue(entry, QStringLiteral("Exec")), QLatin1Char('"') + prefix + QStringLiteral("/bin/sentedit\""));
+
+    // A test already in the staged tree is kept.
+    const QByteArray teachers = QByteArray("\"\"\r\n").repeated(24);
+    {
+        QFile file(bin + QStringLiteral("Тест.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(teachers);
+    }
+    QVERIFY(install(prefix, root));
+    QCOMPARE(contents(bin + QStringLiteral("Тест.txt")), teachers);
 }
 
 void InstallTest::packsTheTree()
