@@ -23,8 +23,9 @@ private slots:
     void holdsWhatItNeeds();
     void zipNamesTheTestInUtf8();
     void binariesAreStrippedAndSelfContained();
+    void playerOpensAndDealsTheSample();
     void editorSavesWhatIsTyped();
-    void playerOpensAndDealsTheSavedTest();
+    void playerDealsTheSavedTest();
     void playerWithoutTestReportsAndExits();
 
 private:
@@ -33,6 +34,8 @@ private:
     // Starts one of the two programs from the unpacked folder.
     void start(QProcess &process, const QString &program) const;
     QString run(const QString &program, const QStringList &arguments, int *status = nullptr) const;
+    // Starts the player, sees it open maximised and deal the test beside it, and ends it.
+    void playerDeals(const QString &screenshotName);
 
     QString m_system;
     QString m_name = QStringLiteral("sentences-" PROJECT_VERSION);
@@ -236,7 +239,7 @@ void PackageTest::editorSavesWhatIsTyped()
     QVERIFY(editor.waitForFinished());
 }
 
-void PackageTest::playerOpensAndDealsTheSavedTest()
+void PackageTest::playerDeals(const QString &screenshotName)
 {
     QProcess player;
     start(player, QStringLiteral("sentplay"));
@@ -246,12 +249,21 @@ void PackageTest::playerOpensAndDealsTheSavedTest()
     // The beginning cards' column: the test's blue appears there once the cards are dealt.
     const QPoint origin = clientOrigin(window);
     const QRect column(origin + QPoint(60, 0), QSize(500, 1000 - origin.y()));
-    QVERIFY(QTest::qWaitFor(
-            [&] { return bluePixels(screenshot(m_system + QStringLiteral("-player.png")), column) > 200; },
-            WindowWait));
+    QVERIFY(QTest::qWaitFor([&] { return bluePixels(screenshot(screenshotName), column) > 200; },
+                            WindowWait));
     QCOMPARE(player.state(), QProcess::Running);
     player.terminate();
     QVERIFY(player.waitForFinished());
+}
+
+void PackageTest::playerOpensAndDealsTheSample()
+{
+    playerDeals(m_system + QStringLiteral("-player.png"));
+}
+
+void PackageTest::playerDealsTheSavedTest()
+{
+    playerDeals(m_system + QStringLiteral("-player-saved.png"));
 }
 
 void PackageTest::playerWithoutTestReportsAndExits()
