@@ -71,4 +71,7 @@ mkdir "$work/build"
     exit 1
 }
 touch "$prefix/.complete"
+# A Qt of an older key is not used again.
+find "$cache" -mindepth 1 -maxdepth 1 -name 'qt-*-mingw-*' ! -name "${prefix##*/}" \
+    -exec rm -rf {} +
 echo "$prefix"
