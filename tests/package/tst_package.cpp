@@ -23,6 +23,7 @@ private slots:
     void holdsWhatItNeeds();
     void zipNamesTheTestInUtf8();
     void binariesAreStrippedAndSelfContained();
+    void menuEntriesNameTheFolder();
     void playerOpensAndDealsTheSample();
     void editorSavesWhatIsTyped();
     void playerDealsTheSavedTest();
@@ -237,6 +238,20 @@ void PackageTest::editorSavesWhatIsTyped()
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), expected, WindowWait);
     editor.terminate();
     QVERIFY(editor.waitForFinished());
+}
+
+void PackageTest::menuEntriesNameTheFolder()
+{
+    if (isWindows())
+        QSKIP("a Windows folder needs no menu script");
+    int status = 0;
+    run(QStringLiteral(IN_CLEAN_SYSTEM_SCRIPT), {m_cleanRoot, m_runFolder + QStringLiteral("/sentences-menu")}, &status);
+    QCOMPARE(status, 0);
+    const QString entry = QString::fromUtf8(
+            fileBytes(m_cleanRoot + QStringLiteral("/home/pupil/.local/share/applications/sentplay.desktop")));
+    QVERIFY2(entry.contains(QStringLiteral("Exec=\"") + m_runFolder + QStringLiteral("/sentplay\"")), qPrintable(entry));
+    QVERIFY2(entry.contains(QStringLiteral("Icon=") + m_runFolder + QStringLiteral("/icons/sentences.png")),
+             qPrintable(entry));
 }
 
 void PackageTest::playerDeals(const QString &screenshotName)
