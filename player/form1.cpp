@@ -309,13 +309,7 @@ void Form1::mirror()
         if (card.visible && label->isHidden())
             label->show();
     }
-    // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
-    const int focused = m_board.focusedCard();
-    if (focused && focusWidget() != m_cards[focused])
-        m_cards[focused]->setFocus(Qt::OtherFocusReason);
-    for (int n = 1; n <= BoardState::CardCount; ++n)
-        if (!m_board.card(n).visible && !m_cards[n]->isHidden())
-            m_cards[n]->hide();
+    // Told before the focus moves, so that a screen reader reads the new state on arrival.
     for (int n = 1; n <= BoardState::CardCount; ++n) {
         const QString description = m_board.description(n);
         if (description != m_mirroredDescriptions[n]) {
@@ -324,6 +318,13 @@ void Form1::mirror()
             QAccessible::updateAccessibility(&changed);
         }
     }
+    // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
+    const int focused = m_board.focusedCard();
+    if (focused && focusWidget() != m_cards[focused])
+        m_cards[focused]->setFocus(Qt::OtherFocusReason);
+    for (int n = 1; n <= BoardState::CardCount; ++n)
+        if (!m_board.card(n).visible && !m_cards[n]->isHidden())
+            m_cards[n]->hide();
     m_focusFrame->follow(m_keyboardInUse && focused ? m_cards[focused] : nullptr);
     const int picked = m_board.pickedCard();
     m_pickFrame->follow(picked ? m_cards[picked] : nullptr);
