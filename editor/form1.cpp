@@ -67,7 +67,11 @@ Form1::Form1(const QString &folder, QWidget *parent)
     createControls();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Closing hands the focus on while the controls go; the frames must not follow it then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void Form1::createControls()
 {

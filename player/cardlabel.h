@@ -28,7 +28,7 @@ protected:
     bool event(QEvent *event) override
     {
         // Before QWidget's own handling, which would take Tab for its focus chain.
-        if (event->type() == QEvent::KeyPress && onKey(static_cast<QKeyEvent *>(event)))
+        if (event->type() == QEvent::KeyPress && onKey && onKey(static_cast<QKeyEvent *>(event)))
             return true;
         return QLabel::event(event);
     }
@@ -38,7 +38,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         QLabel::focusInEvent(event);
-        onFocusIn();
+        if (onFocusIn)
+            onFocusIn();
     }
 
 private:

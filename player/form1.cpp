@@ -90,7 +90,17 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     mirror();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The cards outlive the board while the window goes; the focus Qt hands round among them
+    // then is no business of the board's.
+    for (CardLabel *card : m_cards) {
+        if (card) {
+            card->onKey = {};
+            card->onFocusIn = {};
+        }
+    }
+}
 
 void Form1::createControls()
 {

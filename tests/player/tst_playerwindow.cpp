@@ -565,7 +565,8 @@ void PlayerWindowTest::touchDragJoins()
     Player player;
     QVERIFY(player.waitForDeal());
     const int focused = player.focusedCard();
-    QPointingDevice *screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
     const QPoint from = player.centre(1);
     const QPoint offset = player.label(2)->pos() - player.label(1)->pos();
     QTest::touchEvent(player.window.get(), screen).press(0, from, player.window.get());
