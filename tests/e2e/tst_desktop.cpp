@@ -520,6 +520,22 @@ void DesktopTest::keyboardPlayIsHeardByAScreenReader()
     QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 7"));
     QTest::qWait(300);
     screenshot(QStringLiteral("player-keyboard-joined.png"));
+
+    // The rest of the test, from either side in turn.
+    for (int k = 3; k <= 12; ++k) {
+        const int picked = k % 2 ? 2 * k - 1 : 2 * k;
+        const int target = k % 2 ? 2 * k : 2 * k - 1;
+        QVERIFY(tabTo(picked));
+        QVERIFY(key(QStringLiteral("space"), [&] { return window.board().pickedCard() == picked; }));
+        QVERIFY(tabTo(target));
+        QVERIFY(key(QStringLiteral("Return"), [&] { return window.label(2 * k)->isHidden(); }));
+        QCOMPARE(focusedCard(), 2 * k - 1);
+    }
+    QCOMPARE(window.label(25)->text(), QStringLiteral("Так 12"));
+    QCOMPARE(window.label(26)->text(), QStringLiteral("Ні 1"));
+    QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("player-keyboard-all-joined.png"));
 }
 
 void DesktopTest::playerWithoutTestReportsAndExits()
