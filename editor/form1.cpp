@@ -3,52 +3,58 @@
 #include <colours.h>
 #include <fonts.h>
 #include <formwindow.h>
+#include <outlineframe.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 
-#include <functional>
 #include <limits>
 
 namespace editor {
 
 namespace {
 
-// A stretched picture that reports a left-button click: press and release both on it.
-class Picture : public QLabel
+// The sponge: a stretched picture that works as a button. A left click on it, Space or Enter
+// wipes the boxes; a click leaves the focus where it was, so typing goes on in the same box.
+class Sponge : public QAbstractButton
 {
 public:
-    std::function<void()> onClick;
-
-    Picture(const QString &file, QWidget *parent) : QLabel(parent)
+    Sponge(const QString &file, QWidget *parent) : QAbstractButton(parent), m_picture(file)
     {
-        setPixmap(QPixmap(file));
-        setScaledContents(true);
+        setFocusPolicy(Qt::TabFocus);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
+    void paintEvent(QPaintEvent *) override
     {
-        m_pressed = event->button() == Qt::LeftButton;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_picture);
     }
 
-    void mouseReleaseEvent(QMouseEvent *event) override
+    void keyPressEvent(QKeyEvent *event) override
     {
-        const bool clicked = m_pressed && event->button() == Qt::LeftButton
-                && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (clicked && onClick)
-            onClick();
+        // A button takes Space by itself; Enter only in a dialog.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && event->modifiers() == Qt::NoModifier) {
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
     }
 
 private:
-    bool m_pressed = false;
+    QPixmap m_picture;
 };
 
 } // namespace
@@ -61,7 +67,11 @@ Form1::Form1(const QString &folder, QWidget *parent)
     createControls();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Closing hands the focus on while the controls go; the frames must not follow it then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void Form1::createControls()
 {
@@ -83,7 +93,9 @@ void Form1::createControls()
         label->adjustSize();
     };
 
-    auto *board = new Picture(QStringLiteral(":/pictures/chalkboard.jpg"), this);
+    auto *board = new QLabel(this);
+    board->setPixmap(QPixmap(QStringLiteral(":/pictures/chalkboard.jpg")));
+    board->setScaledContents(true);
     board->setObjectName(QStringLiteral("Image1"));
     place(board, 0, 0, 15255, 9855);
 
@@ -96,15 +108,17 @@ void Form1::createControls()
                                "буде сформований"),
                 720, 8400);
 
-    auto *sponge = new Picture(QStringLiteral(":/pictures/sponge.png"), this);
+    auto *sponge = new Sponge(QStringLiteral(":/pictures/sponge.png"), this);
     sponge->setObjectName(QStringLiteral("Image2"));
     sponge->setAccessibleName(QStringLiteral("Стерти всі поля"));
     place(sponge, 11640, 8520, 1575, 1335);
-    sponge->onClick = [this] { emptyBoxes(); };
+    connect(sponge, &QAbstractButton::clicked, this, &Form1::emptyBoxes);
 
-    m_command1 = new QPushButton(QStringLiteral("Запис тексту тесту в файл"), this);
+    const QString caption = QStringLiteral("Запис тексту тесту в файл");
+    m_command1 = new QPushButton(caption, this);
     m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setAccessibleName(QStringLiteral("Записати тест у файл"));
+    // Named as it reads, so that a pupil or teacher who says what they see is understood.
+    m_command1->setAccessibleName(caption);
     m_command1->setFont(classroomFont(QStringLiteral("MS Sans Serif"), 18, 700));
     m_command1->setCursor(Qt::ArrowCursor);
     // The whole face is grey, corners included, as on a graphical button.
@@ -158,7 +172,22 @@ void Form1::createControls()
     setTabOrder(m_text1, m_lines[2]);
     for (int n = 3; n <= TestEntryCount; ++n)
         setTabOrder(m_lines[n - 1], m_lines[n]);
+    setTabOrder(m_lines[TestEntryCount], sponge);
     m_command1->setFocus();
+
+    // The focus frames, on the control's own edge: a yellow chalk line stands out from the dark
+    // green of the boxes and the board. The button and the sponge lie on the grey metal of the
+    // board's frame, where a black line inside the yellow one does that.
+    m_boxFrame = new OutlineFrame(this, {{QColor(255, 255, 0), 3}}, 0);
+    m_boxFrame->setObjectName(QStringLiteral("boxFocusFrame"));
+    m_buttonFrame = new OutlineFrame(this, {{QColor(255, 255, 0), 2}, {Qt::black, 2}}, 0);
+    m_buttonFrame->setObjectName(QStringLiteral("buttonFocusFrame"));
+    connect(qApp, &QApplication::focusChanged, this, [this, sponge](QWidget *, QWidget *now) {
+        const bool mine = now && now->parentWidget() == this;
+        const bool button = now == m_command1 || now == sponge;
+        m_boxFrame->follow(mine && !button ? now : nullptr);
+        m_buttonFrame->follow(mine && button ? now : nullptr);
+    });
 }
 
 void Form1::load()

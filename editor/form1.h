@@ -7,6 +7,7 @@
 
 #include <array>
 
+class OutlineFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -47,6 +48,8 @@ private:
     // Boxes 2..24; index 0 and 1 stay empty so that a box keeps its own number.
     std::array<QLineEdit *, TestEntryCount + 1> m_lines{};
     QPushButton *m_command1 = nullptr;
+    OutlineFrame *m_boxFrame = nullptr;
+    OutlineFrame *m_buttonFrame = nullptr;
 
     // What the save works with. `m_boxTexts` keeps, at indices 1..24, the texts of the last save
     // attempt to the end of the run; `m_i` counts the entries as they are handed on.

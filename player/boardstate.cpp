@@ -113,6 +113,7 @@ void BoardState::tickTimer1(float windowHeight, RandomSource &random)
     for (int n = 1; n <= CardCount; ++n)
         m_cards[n].place = places[n - 1];
     withlabel();
+    m_focused = screenOrder().value(0);
 }
 
 void BoardState::withlabel()
@@ -195,6 +196,7 @@ void BoardState::release(int n)
     Card &beginning = m_cards[2 * pair - 1];
     Card &ending = m_cards[2 * pair];
     bool counted = false;
+    bool missed = false;
 
     if (near(n, partner)) {
         beginning.caption += ending.caption;
@@ -214,10 +216,21 @@ void BoardState::release(int n)
         m_cards[isBeginning(n) ? other : n].foreColor = CardColour::Wrong;
         m_p1 = m_p1.value_or(0) + 1;
         counted = true;
+        missed = true;
     }
 
     if (counted)
         prover();
+    if (missed)
+        m_missed[n] = true;
+
+    // A join may have hidden the card that had the focus or was picked up.
+    if (m_picked && !m_cards[m_picked].visible)
+        m_picked = 0;
+    if (m_focused && !m_cards[m_focused].visible) {
+        const QList<int> order = orderWith(m_focused);
+        m_focused = order.size() > 1 ? order.value((order.indexOf(m_focused) + 1) % order.size()) : 0;
+    }
 }
 
 qint64 BoardState::mark(std::optional<qint64> joins, std::optional<qint64> wrongs)
@@ -239,4 +252,155 @@ void BoardState::tickTimer2()
     for (int n = 2; n <= CardCount; n += 2)
         m_cards[n].foreColor = CardColour::EndingResting;
     m_timer2Enabled = false;
+    m_missed.fill(false);
+}
+
+QList<int> BoardState::orderWith(int extra) const
+{
+    QList<int> order;
+    for (int first : {1, 2}) {
+        QList<int> column;
+        for (int n = first; n <= CardCount; n += 2)
+            if (m_cards[n].visible || n == extra)
+                column.append(n);
+        // Top to bottom as the cards lie now; cards at one height from left to right.
+        std::stable_sort(column.begin(), column.end(), [this](int a, int b) {
+            const Place &pa = m_cards[a].place;
+            const Place &pb = m_cards[b].place;
+            return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
+        });
+        order += column;
+    }
+    return order;
+}
+
+QList<int> BoardState::screenOrder() const
+{
+    return orderWith(0);
+}
+
+void BoardState::focusCard(int n)
+{
+    if (n >= 1 && n <= CardCount && m_cards[n].visible && dealt())
+        m_focused = n;
+}
+
+void BoardState::focusNext()
+{
+    const QList<int> order = screenOrder();
+    if (!order.isEmpty())
+        m_focused = order.value((order.indexOf(m_focused) + 1) % order.size());
+}
+
+void BoardState::focusPrevious()
+{
+    const QList<int> order = screenOrder();
+    if (order.isEmpty())
+        return;
+    const int at = order.indexOf(m_focused);
+    m_focused = order.value(at <= 0 ? order.size() - 1 : at - 1);
+}
+
+void BoardState::focusWithinColumn(int step)
+{
+    if (!m_focused)
+        return;
+    QList<int> column = screenOrder();
+    column.removeIf([this](int n) { return isBeginning(n) != isBeginning(m_focused); });
+    const int at = column.indexOf(m_focused) + step;
+    if (at >= 0 && at < column.size())
+        m_focused = column.at(at);
+}
+
+void BoardState::focusUp()
+{
+    focusWithinColumn(-1);
+}
+
+void BoardState::focusDown()
+{
+    focusWithinColumn(1);
+}
+
+void BoardState::focusAcross(bool toBeginnings)
+{
+    if (!m_focused || isBeginning(m_focused) == toBeginnings)
+        return;
+    const float top = m_cards[m_focused].place.top;
+    int nearest = 0;
+    // The column's own order, so that of two cards equally near the upper one wins.
+    for (int n : screenOrder()) {
+        if (isBeginning(n) != toBeginnings)
+            continue;
+        if (!nearest
+            || std::abs(double(m_cards[n].place.top) - top)
+                    < std::abs(double(m_cards[nearest].place.top) - top))
+            nearest = n;
+    }
+    if (nearest)
+        m_focused = nearest;
+}
+
+void BoardState::focusLeft()
+{
+    focusAcross(true);
+}
+
+void BoardState::focusRight()
+{
+    focusAcross(false);
+}
+
+void BoardState::activate()
+{
+    const int n = m_focused;
+    if (!n || !m_cards[n].visible)
+        return;
+    if (m_picked == n)
+        m_picked = 0;
+    else if (!m_picked || isBeginning(m_picked) == isBeginning(n))
+        m_picked = n;
+    else
+        dropOnto(n);
+}
+
+void BoardState::activate(int n)
+{
+    focusCard(n);
+    if (m_focused == n)
+        activate();
+}
+
+void BoardState::putDown()
+{
+    m_picked = 0;
+}
+
+void BoardState::dropOnto(int target)
+{
+    const int n = m_picked;
+    m_picked = 0;
+    // As if dragged there: the card takes the target's place, records it as a move does,
+    // and the drop test runs as for a mouse release.
+    m_cards[n].place = m_cards[target].place;
+    recordPosition(n);
+    const std::optional<qint64> joinsBefore = m_v1;
+    release(n);
+    m_focused = m_v1 != joinsBefore ? 2 * pairOf(n) - 1 : n;
+}
+
+QString BoardState::description(int n) const
+{
+    QString text;
+    if (!isBeginning(n))
+        text = QStringLiteral("кінець речення");
+    else if (pairLocked(pairOf(n)))
+        text = QStringLiteral("складене речення");
+    else
+        text = QStringLiteral("початок речення");
+    if (m_missed[n] || m_cards[n].foreColor == CardColour::Wrong)
+        text += QStringLiteral(", помилка");
+    if (m_picked == n)
+        text += QStringLiteral(", піднята");
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -63,6 +64,34 @@ public:
     // A button pressed on card n was released: the drop test.
     void release(int n);
 
+    // The visible cards in the order they stand on the screen: the beginnings (the left column)
+    // from top to bottom, then the endings (the right column); empty before the deal.
+    QList<int> screenOrder() const;
+    // The card that has the keyboard focus, or 0 (before the deal).
+    int focusedCard() const { return m_focused; }
+    // The card picked up from the keyboard, or 0.
+    int pickedCard() const { return m_picked; }
+    // The focus goes to card n, if it is visible.
+    void focusCard(int n);
+    // Tab and Shift+Tab: the next or the previous card in screen order, round again.
+    void focusNext();
+    void focusPrevious();
+    // Up and Down: the card above or below in the focused card's column.
+    void focusUp();
+    void focusDown();
+    // Left and Right: the card of that column nearest in height to the focused card.
+    void focusLeft();
+    void focusRight();
+    // Space or Enter on the focused card: picks it up, puts it down again, picks another card
+    // of the picked card's column instead, or drops the picked card onto it.
+    void activate();
+    // Space on card n, as a screen reader's press of it: the focus goes there first.
+    void activate(int n);
+    // Escape: the picked card is put down where it lies; nothing moves, nothing is counted.
+    void putDown();
+    // What a screen reader says of card n's state, in Ukrainian.
+    QString description(int n) const;
+
     const Card &card(int n) const { return m_cards.at(n); }
     // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
     const QString &scoreCaption(int label) const { return m_scoreCaptions.at(label - 25); }
@@ -88,6 +117,10 @@ private:
     void recordPosition(int n);
     bool near(int a, int b) const;
     void setLock(int pair);
+    QList<int> orderWith(int n) const;
+    void dropOnto(int target);
+    void focusWithinColumn(int step);
+    void focusAcross(bool toBeginnings);
 
     std::array<Card, CardCount + 1> m_cards; // index 0 unused
     std::array<QString, 3> m_scoreCaptions;
@@ -107,4 +140,10 @@ private:
     std::optional<float> m_downX;
     std::optional<float> m_downY;
     std::array<QString, CardCount + 1> m_entries;
+
+    // The keyboard's way in: the focused and the picked card (0 for none), and the cards whose
+    // own drop counted a wrong attempt since the last tick of Timer2.
+    int m_focused = 0;
+    int m_picked = 0;
+    std::array<bool, CardCount + 1> m_missed{};
 };

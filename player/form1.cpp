@@ -1,18 +1,20 @@
 #include "form1.h"
 
+#include "accessiblecards.h"
+#include "cardlabel.h"
 #include "randomsource.h"
 
 #include <colours.h>
 #include <fonts.h>
 #include <formwindow.h>
+#include <outlineframe.h>
 #include <pictures.h>
 #include <testfile.h>
 
+#include <QAccessible>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-
-#include <functional>
 
 namespace player {
 
@@ -60,27 +62,16 @@ int cardButtons(Qt::MouseButtons buttons)
 
 } // namespace
 
-// A card: plain text only, since its caption comes from a file. Qt's implicit grab sends the
-// moves and the release of a drag to the card that was pressed, as the game needs.
-class CardLabel : public QLabel
-{
-public:
-    std::function<void(Qt::MouseButton, QPointF)> onPress;
-    std::function<void(Qt::MouseButtons, QPointF)> onMove;
-    std::function<void()> onRelease;
-
-    using QLabel::QLabel;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { onPress(event->button(), event->position()); }
-    void mouseMoveEvent(QMouseEvent *event) override { onMove(event->buttons(), event->position()); }
-    void mouseReleaseEvent(QMouseEvent *) override { onRelease(); }
-};
-
 Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_random(std::move(random)), m_scale(logicalDpiY())
 {
+    installCardAccessibility();
     dressFormWindow(*this, QStringLiteral("Старт"), 0x00E0E0E0, 14925, 10950, m_scale);
+    // The caption is the design's; a screen reader is told what the window is.
+    setAccessibleName(QStringLiteral("Гра «Склади речення»"));
+    setAccessibleDescription(QStringLiteral(
+            "Поєднай кожен початок речення з його кінцем. Tab веде від картки до картки, "
+            "пропуск піднімає картку і кладе її на картку другого стовпця, Escape кладе її назад."));
 
     createControls();
 
@@ -99,7 +90,17 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     mirror();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The cards outlive the board while the window goes; the focus Qt hands round among them
+    // then is no business of the board's.
+    for (CardLabel *card : m_cards) {
+        if (card) {
+            card->onKey = {};
+            card->onFocusIn = {};
+        }
+    }
+}
 
 void Form1::createControls()
 {
@@ -116,7 +117,7 @@ void Form1::createControls()
     };
     const QFont cardFont = classroomFont(QStringLiteral("Bookman Old Style"), 14.25, 600);
     auto card = [this, &cardFont](int n) {
-        auto *label = new CardLabel(this);
+        auto *label = new CardLabel(n, this);
         label->setObjectName(QStringLiteral("Label%1").arg(n));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
@@ -125,6 +126,8 @@ void Form1::createControls()
         label->onPress = [this, n](Qt::MouseButton button, QPointF at) { cardPressed(n, button, at); };
         label->onMove = [this, n](Qt::MouseButtons buttons, QPointF at) { cardMoved(n, buttons, at); };
         label->onRelease = [this, n] { cardReleased(n); };
+        label->onKey = [this](QKeyEvent *event) { return handleKey(event); };
+        label->onFocusIn = [this, n] { cardFocused(n); };
         m_cards[n] = label;
     };
     auto line = [this](const char *name, int left, int right, int y) {
@@ -158,6 +161,13 @@ void Form1::createControls()
     for (int n = 2; n <= BoardState::CardCount; n += 2)
         card(n);
     picture("Image2", QStringLiteral(":/pictures/tick.png"), 10800, 8640, 3975, 2415);
+
+    // Black frames, since red, green, blue and violet already say something about a card: a
+    // thin one for the focus, a thick one, further out, for the card picked up.
+    m_focusFrame = new OutlineFrame(this, {{Qt::black, 2}}, 3);
+    m_focusFrame->setObjectName(QStringLiteral("focusFrame"));
+    m_pickFrame = new OutlineFrame(this, {{Qt::black, 5}}, 9);
+    m_pickFrame->setObjectName(QStringLiteral("pickFrame"));
 }
 
 void Form1::load()
@@ -173,6 +183,7 @@ QLabel *Form1::label(int n) const
 
 void Form1::cardPressed(int n, Qt::MouseButton button, QPointF at)
 {
+    m_keyboardInUse = false;
     m_board.press(n, cardButton(button), float(m_scale.toTwips(at.x())),
                   float(m_scale.toTwips(at.y())));
     mirror();
@@ -191,8 +202,102 @@ void Form1::cardReleased(int n)
     mirror();
 }
 
+void Form1::cardFocused(int n)
+{
+    if (m_mirroring || m_board.focusedCard() == n)
+        return;
+    m_board.focusCard(n);
+    mirror();
+}
+
+void Form1::pressCard(int n)
+{
+    m_board.activate(n);
+    mirror();
+}
+
+bool Form1::handleKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        if (modifiers & Qt::ShiftModifier)
+            m_board.focusPrevious();
+        else
+            m_board.focusNext();
+        break;
+    case Qt::Key_Backtab:
+        m_board.focusPrevious();
+        break;
+    case Qt::Key_Up:
+        m_board.focusUp();
+        break;
+    case Qt::Key_Down:
+        m_board.focusDown();
+        break;
+    case Qt::Key_Left:
+        m_board.focusLeft();
+        break;
+    case Qt::Key_Right:
+        m_board.focusRight();
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held key picks up and puts down only once.
+        if (!event->isAutoRepeat())
+            m_board.activate();
+        break;
+    case Qt::Key_Escape:
+        m_board.putDown();
+        break;
+    default:
+        return false;
+    }
+    m_keyboardInUse = true;
+    mirror();
+    return true;
+}
+
+bool Form1::event(QEvent *event)
+{
+    // Keys that reach the window itself: no card has the focus (before the deal).
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::event(event);
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    // From the deal on the board alone moves the focus.
+    return m_board.dealt() || QWidget::focusNextPrevChild(next);
+}
+
+QList<QWidget *> Form1::accessibleChildren() const
+{
+    QList<QWidget *> children;
+    for (int n : m_board.screenOrder())
+        children.append(m_cards[n]);
+    for (QLabel *score : m_scores)
+        children.append(score);
+    return children;
+}
+
+const QWidget &Form1::focusFrame() const
+{
+    return *m_focusFrame;
+}
+
+const QWidget &Form1::pickFrame() const
+{
+    return *m_pickFrame;
+}
+
 void Form1::mirror()
 {
+    m_mirroring = true;
     for (int n = 1; n <= BoardState::CardCount; ++n) {
         const Card &card = m_board.card(n);
         CardLabel *label = m_cards[n];
@@ -212,9 +317,32 @@ void Form1::mirror()
         const QPoint at(m_scale.toWholePixels(card.place.left), m_scale.toWholePixels(card.place.top));
         if (label->pos() != at)
             label->move(at);
-        if (label->isHidden() == card.visible)
-            label->setVisible(card.visible);
+        const Qt::FocusPolicy policy = card.visible ? Qt::TabFocus : Qt::NoFocus;
+        if (label->focusPolicy() != policy)
+            label->setFocusPolicy(policy);
+        if (card.visible && label->isHidden())
+            label->show();
     }
+    // Told before the focus moves, so that a screen reader reads the new state on arrival.
+    for (int n = 1; n <= BoardState::CardCount; ++n) {
+        const QString description = m_board.description(n);
+        if (description != m_mirroredDescriptions[n]) {
+            m_mirroredDescriptions[n] = description;
+            QAccessibleEvent changed(m_cards[n], QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+    }
+    // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
+    const int focused = m_board.focusedCard();
+    if (focused && focusWidget() != m_cards[focused])
+        m_cards[focused]->setFocus(Qt::OtherFocusReason);
+    for (int n = 1; n <= BoardState::CardCount; ++n)
+        if (!m_board.card(n).visible && !m_cards[n]->isHidden())
+            m_cards[n]->hide();
+    m_focusFrame->follow(m_keyboardInUse && focused ? m_cards[focused] : nullptr);
+    const int picked = m_board.pickedCard();
+    m_pickFrame->follow(picked ? m_cards[picked] : nullptr);
+
     for (int i = 0; i < 3; ++i) {
         const QString &caption = m_board.scoreCaption(25 + i);
         if (m_scores[i]->text() != caption) {
@@ -228,6 +356,7 @@ void Form1::mirror()
         else
             m_timer2.stop();
     }
+    m_mirroring = false;
 }
 
 } // namespace player

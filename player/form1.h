@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class OutlineFrame;
 class QLabel;
 class RandomSource;
 
@@ -41,11 +42,26 @@ public:
     const QTimer &timer2() const { return m_timer2; }
     const TwipScale &scale() const { return m_scale; }
 
+    // What assistive technology lists inside the window: the visible cards in screen order,
+    // then the score lines.
+    QList<QWidget *> accessibleChildren() const;
+    // A screen reader's press of card n: what Space does on it.
+    void pressCard(int n);
+    // The frames that show the keyboard focus and the picked card; hidden while unused.
+    const QWidget &focusFrame() const;
+    const QWidget &pickFrame() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void createControls();
     void cardPressed(int n, Qt::MouseButton button, QPointF at);
     void cardMoved(int n, Qt::MouseButtons buttons, QPointF at);
     void cardReleased(int n);
+    void cardFocused(int n);
+    bool handleKey(QKeyEvent *event);
     void mirror();
 
     QString m_folder;
@@ -55,6 +71,13 @@ private:
     std::array<CardLabel *, BoardState::CardCount + 1> m_cards{};
     std::array<QLabel *, 3> m_scores{};
     std::array<std::optional<QString>, BoardState::CardCount + 1> m_mirroredCaptions;
+    std::array<QString, BoardState::CardCount + 1> m_mirroredDescriptions;
+    OutlineFrame *m_focusFrame = nullptr;
+    OutlineFrame *m_pickFrame = nullptr;
+    // The focus frame shows from the first key the board takes until the next mouse press on a
+    // card, so that mouse play looks as it always did.
+    bool m_keyboardInUse = false;
+    bool m_mirroring = false;
     QTimer m_timer1;
     QTimer m_timer2;
 };

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # desktop.sh COMMAND...: runs COMMAND on a private X server (Xvfb, 1920x1080, 24-bit) managed by
-# openbox, with a Ukrainian keyboard so that typed Cyrillic needs no remapped keys; stops both
-# afterwards and exits with COMMAND's status.
+# openbox, with a Ukrainian keyboard so that typed Cyrillic needs no remapped keys, and a private
+# session bus on which the accessibility bus starts when a program asks for it; stops them all
+# afterwards and exits with COMMAND's status. Xvfb picks a free display itself (-displayfd), so
+# runs side by side never meet.
 set -euo pipefail
 
 work=$(mktemp -d)
 xvfb=""
 wm=""
+bus=""
 cleanup() {
+    [ -n "$bus" ] && kill "$bus" 2>/dev/null && wait "$bus" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
@@ -27,6 +31,14 @@ export DISPLAY=":$(head -n1 "$work/display")"
 setxkbmap -layout ua
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+dbus-daemon --session --nofork --print-address=4 4>"$work/bus" 2>"$work/dbus.log" &
+bus=$!
+for _ in $(seq 100); do
+    [ -s "$work/bus" ] && break
+    sleep 0.1
+done
+[ -s "$work/bus" ] || { cat "$work/dbus.log" >&2; echo "the session bus did not start" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 # The window manager is ready once it has claimed the screen.

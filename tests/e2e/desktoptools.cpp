@@ -112,7 +112,7 @@ void click(QPoint at)
                                      QStringLiteral("click"), QStringLiteral("1")});
 }
 
-QStringList typeTestIntoEditor(const QString &window, const QString &screenshotName)
+QStringList typeTestIntoEditor(const QString &window)
 {
     tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     // The button has the focus: Tab moves on to the first box, and on through the others.
@@ -132,12 +132,18 @@ QStringList typeTestIntoEditor(const QString &window, const QString &screenshotN
             type(typed[n - 1]);
     }
     QTest::qWait(500);
-    screenshot(screenshotName);
-
-    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
-    click(clientOrigin(window)
-          + QPoint(scale.toWholePixels(2040 + 5655 / 2), scale.toWholePixels(8880 + 555 / 2)));
     return typed;
+}
+
+QPoint editorPoint(const QString &window, int left, int top)
+{
+    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    return clientOrigin(window) + QPoint(scale.toWholePixels(left), scale.toWholePixels(top));
+}
+
+void clickEditorButton(const QString &window)
+{
+    click(editorPoint(window, 2040 + 5655 / 2, 8880 + 555 / 2));
 }
 
 QByteArray testFileBytes(const QStringList &entries)

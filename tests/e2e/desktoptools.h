@@ -43,9 +43,15 @@ void type(const QString &text);
 // Clicks the left button at a screen point.
 void click(QPoint at);
 
-// Types a short test into the editor's window from its start, keeps a screenshot under the name
-// given, and clicks the save button. Returns the 24 entries as typed.
-QStringList typeTestIntoEditor(const QString &window, const QString &screenshotName);
+// Types a short test into the editor's window from its start, with the keyboard. Returns the 24
+// entries as typed.
+QStringList typeTestIntoEditor(const QString &window);
+
+// The screen point of a place in the editor's window, given in twips.
+QPoint editorPoint(const QString &window, int left, int top);
+
+// Clicks the editor's save button.
+void clickEditorButton(const QString &window);
 
 // The test file holding these entries, as the editor writes it when no character needs replacing.
 QByteArray testFileBytes(const QStringList &entries);

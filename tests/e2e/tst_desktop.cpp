@@ -4,15 +4,22 @@
 #include <form1.h>
 #include <testfile.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -36,6 +43,82 @@ QColor textColour(const QLabel *label)
     return label->palette().color(QPalette::WindowText);
 }
 
+using Message = QJsonObject;
+
+// A screen reader's ears: a listener on the accessibility bus, run beside the test, that reports
+// what it hears one message a line (tests/e2e/atspi_listener.py).
+class BusListener
+{
+public:
+    ~BusListener()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool start()
+    {
+        m_process.start(QStringLiteral(ATSPI_LISTENER_PATH), {});
+        return waitFor([](const Message &m) { return m.value(QLatin1String("ready")).toBool(); });
+    }
+
+    // Waits, for a bounded time, for a message that `match` takes since the last forget().
+    bool waitFor(const std::function<bool(const Message &)> &match, int timeout = WindowWait)
+    {
+        return QTest::qWaitFor([&] { return !find(match).isEmpty(); }, timeout);
+    }
+
+    Message find(const std::function<bool(const Message &)> &match)
+    {
+        read();
+        const auto found = std::find_if(m_messages.cbegin(), m_messages.cend(), match);
+        return found == m_messages.cend() ? Message() : *found;
+    }
+
+    void forget()
+    {
+        read();
+        m_messages.clear();
+    }
+
+    void send(const QString &line) { m_process.write((line + QLatin1Char('\n')).toUtf8()); }
+
+    QString heard() const
+    {
+        QStringList lines;
+        for (const Message &m : m_messages)
+            lines << QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    void read()
+    {
+        while (m_process.canReadLine())
+            m_messages << QJsonDocument::fromJson(m_process.readLine()).object();
+    }
+
+    QProcess m_process;
+    QList<Message> m_messages;
+};
+
+// An event of the given kind ("focused", "accessible-name", "accessible-description") whose
+// source is named `name` and describes itself with `description` in it.
+std::function<bool(const Message &)> heardOf(const QString &kind, const QString &name,
+                                             const QString &description = QString())
+{
+    return [=](const Message &m) {
+        const QString event = m.value(QLatin1String("event")).toString();
+        if (!event.endsWith(kind) || m.value(QLatin1String("name")).toString() != name)
+            return false;
+        if (kind == QLatin1String("focused") && m.value(QLatin1String("detail1")).toInt() != 1)
+            return false;
+        return m.value(QLatin1String("description")).toString().contains(description);
+    };
+}
+
 } // namespace
 
 class DesktopTest : public QObject
@@ -47,6 +130,7 @@ private slots:
     void editorSavesWhatIsTyped();
     void playerOpensAndDeals();
     void cardsJoinUnderTheRealPointer();
+    void keyboardPlayIsHeardByAScreenReader();
     void playerWithoutTestReportsAndExits();
 
 private:
@@ -82,7 +166,26 @@ void DesktopTest::editorSavesWhatIsTyped()
     QCOMPARE(windowName(window), QStringLiteral("Диктант тест "));
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
 
-    m_typed = typeTestIntoEditor(window, QStringLiteral("editor.png"));
+    // The sponge is last in the tab order, just before the button, and shows its focus frame.
+    auto at = [&window](int left, int top) { return editorPoint(window, left, top); };
+    auto isYellow = [](const QColor &c) { return c.red() > 220 && c.green() > 220 && c.blue() < 60; };
+    auto isBlack = [](const QColor &c) { return c.red() < 40 && c.green() < 40 && c.blue() < 40; };
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    key(QStringLiteral("shift+Tab"));
+    QTest::qWait(500);
+    const QImage sponge = screenshot(QStringLiteral("editor-sponge-focus.png"));
+    const QPoint spongeTop = at(11640 + 1575 / 2, 8520);
+    QVERIFY(isYellow(sponge.pixelColor(spongeTop + QPoint(0, 1))));
+    QVERIFY(isBlack(sponge.pixelColor(spongeTop + QPoint(0, 3))));
+    key(QStringLiteral("Tab"));
+
+    m_typed = typeTestIntoEditor(window);
+    // The box being typed in, Text6, wears the yellow frame.
+    const QImage typed = screenshot(QStringLiteral("editor.png"));
+    QVERIFY(isYellow(typed.pixelColor(at(8040 + 6800 / 2, 960 + 2 * 600) + QPoint(0, 1))));
+    QVERIFY(!isYellow(typed.pixelColor(at(8040 + 6800 / 2, 960 + 3 * 600) + QPoint(0, 1))));
+
+    clickEditorButton(window);
 
     const QString path = testFilePath(m_folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), WindowWait);
@@ -156,6 +259,155 @@ void DesktopTest::cardsJoinUnderTheRealPointer()
     QCOMPARE(window.label(25)->text(), QStringLiteral("Так 1"));
     QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 5"));
     QTRY_COMPARE_WITH_TIMEOUT(textColour(window.label(6)), QColor(128, 0, 128), WindowWait);
+}
+
+void DesktopTest::keyboardPlayIsHeardByAScreenReader()
+{
+    BusListener listener;
+    QVERIFY2(listener.start(), "the accessibility bus listener did not start");
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path())));
+    player::Form1 window(folder.path(), std::make_unique<FixedOrders>(QList<int>{1, 3}));
+    window.load();
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitFor([&] { return window.board().dealt() && !window.timer2().isActive(); }, WindowWait));
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                     QString::number(window.winId())});
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto focusedCard = [&window] {
+        for (int n = 1; n <= 24; ++n)
+            if (QApplication::focusWidget() == window.label(n))
+                return n;
+        return 0;
+    };
+    // A key on the real keyboard, then a bounded wait until the window has taken it.
+    auto key = [](const QString &name, const std::function<bool()> &taken) {
+        tool(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+        return QTest::qWaitFor(taken, WindowWait);
+    };
+    auto tabTo = [&](int n) {
+        for (int step = 0; step < 24 && focusedCard() != n; ++step) {
+            const int was = focusedCard();
+            if (!key(QStringLiteral("Tab"), [&] { return focusedCard() != was; }))
+                return false;
+        }
+        return focusedCard() == n;
+    };
+    auto caption = [&window](int n) { return window.label(n)->text(); };
+
+    // The listener hears a focus change once the window knows it listens.
+    bool heard = false;
+    for (int attempt = 0; attempt < 5 && !heard; ++attempt) {
+        listener.forget();
+        const int was = focusedCard();
+        QVERIFY(key(QStringLiteral("Tab"), [&] { return focusedCard() != was; }));
+        heard = listener.waitFor(heardOf(QStringLiteral("focused"), caption(focusedCard())), 4000);
+    }
+    QVERIFY2(heard, qPrintable(listener.heard()));
+
+    // The tree, as a screen reader walks it: the cards as they stand on the screen, each a
+    // button, then the score; nothing of the pictures and lines.
+    QList<int> onScreen;
+    for (int first : {1, 2}) {
+        QList<int> column;
+        for (int n = first; n <= 24; n += 2)
+            column << n;
+        std::sort(column.begin(), column.end(),
+                  [&window](int a, int b) { return window.label(a)->y() < window.label(b)->y(); });
+        onScreen += column;
+    }
+    listener.forget();
+    listener.send(QStringLiteral("tree ") + window.accessibleName());
+    auto isTree = [](const Message &m) { return m.contains(QLatin1String("tree")); };
+    QVERIFY(listener.waitFor(isTree));
+    const QJsonArray tree = listener.find(isTree).value(QLatin1String("tree")).toArray();
+    QCOMPARE(tree.size(), 27);
+    for (int i = 0; i < 24; ++i) {
+        const QJsonObject child = tree.at(i).toObject();
+        QCOMPARE(child.value(QLatin1String("name")).toString(), caption(onScreen.at(i)));
+        QCOMPARE(child.value(QLatin1String("role")).toString(), QStringLiteral("push button"));
+    }
+    QCOMPARE(tree.at(24).toObject().value(QLatin1String("name")).toString(), QStringLiteral("+"));
+
+    // Picking up is heard on the card.
+    QVERIFY(tabTo(1));
+    listener.forget();
+    QVERIFY(key(QStringLiteral("space"), [&] { return window.board().pickedCard() == 1; }));
+    QVERIFY2(listener.waitFor(heardOf(QStringLiteral("accessible-description"), caption(1),
+                                      QStringLiteral("піднята"))),
+             qPrintable(listener.heard()));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("player-keyboard-picked.png"));
+
+    // A join: the focus leaves the hidden ending for the sentence, which tells what it is.
+    QVERIFY(tabTo(2));
+    const QString first = caption(1) + caption(2);
+    listener.forget();
+    QVERIFY(key(QStringLiteral("space"), [&] { return window.label(2)->isHidden(); }));
+    QCOMPARE(caption(1), first);
+    QCOMPARE(focusedCard(), 1);
+    QVERIFY2(listener.waitFor(heardOf(QStringLiteral("focused"), first, QStringLiteral("складене речення"))),
+             qPrintable(listener.heard()));
+
+    // A wrong drop with Enter: the focus comes back to the dropped card, which tells the mistake.
+    QVERIFY(tabTo(3));
+    QVERIFY(key(QStringLiteral("space"), [&] { return window.board().pickedCard() == 3; }));
+    QVERIFY(tabTo(6));
+    listener.forget();
+    QVERIFY(key(QStringLiteral("Return"), [&] { return window.label(26)->text() == QStringLiteral("Ні 1"); }));
+    QCOMPARE(textColour(window.label(6)), QColor(255, 0, 0));
+    QCOMPARE(focusedCard(), 3);
+    QVERIFY2(listener.waitFor(heardOf(QStringLiteral("focused"), caption(3), QStringLiteral("помилка"))),
+             qPrintable(listener.heard()));
+
+    // Escape puts a picked card down, and that is heard too.
+    QVERIFY(tabTo(5));
+    const QPoint five = window.label(5)->pos();
+    QVERIFY(key(QStringLiteral("space"), [&] { return window.board().pickedCard() == 5; }));
+    listener.forget();
+    QVERIFY(key(QStringLiteral("Escape"), [&] { return window.board().pickedCard() == 0; }));
+    QCOMPARE(window.label(5)->pos(), five);
+    QVERIFY2(listener.waitFor([&](const Message &m) {
+                 return heardOf(QStringLiteral("accessible-description"), caption(5))(m)
+                         && !m.value(QLatin1String("description")).toString().contains(QStringLiteral("піднята"));
+             }),
+             qPrintable(listener.heard()));
+
+    // A join from the ending's side: the focus stays, and the card's new name is heard.
+    QVERIFY(tabTo(4));
+    QVERIFY(key(QStringLiteral("space"), [&] { return window.board().pickedCard() == 4; }));
+    QVERIFY(tabTo(3));
+    const QString second = caption(3) + caption(4);
+    listener.forget();
+    QVERIFY(key(QStringLiteral("space"), [&] { return window.label(4)->isHidden(); }));
+    QCOMPARE(focusedCard(), 3);
+    QVERIFY2(listener.waitFor(heardOf(QStringLiteral("accessible-name"), second)), qPrintable(listener.heard()));
+    QVERIFY2(listener.waitFor(heardOf(QStringLiteral("accessible-description"), second,
+                                      QStringLiteral("складене речення"))),
+             qPrintable(listener.heard()));
+    QCOMPARE(window.label(25)->text(), QStringLiteral("Так 2"));
+    QCOMPARE(window.label(26)->text(), QStringLiteral("Ні 1"));
+    QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 7"));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("player-keyboard-joined.png"));
+
+    // The rest of the test, from either side in turn.
+    for (int k = 3; k <= 12; ++k) {
+        const int picked = k % 2 ? 2 * k - 1 : 2 * k;
+        const int target = k % 2 ? 2 * k : 2 * k - 1;
+        QVERIFY(tabTo(picked));
+        QVERIFY(key(QStringLiteral("space"), [&] { return window.board().pickedCard() == picked; }));
+        QVERIFY(tabTo(target));
+        QVERIFY(key(QStringLiteral("Return"), [&] { return window.label(2 * k)->isHidden(); }));
+        QCOMPARE(focusedCard(), 2 * k - 1);
+    }
+    QCOMPARE(window.label(25)->text(), QStringLiteral("Так 12"));
+    QCOMPARE(window.label(26)->text(), QStringLiteral("Ні 1"));
+    QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("player-keyboard-all-joined.png"));
 }
 
 void DesktopTest::playerWithoutTestReportsAndExits()

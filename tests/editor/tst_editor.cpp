@@ -3,10 +3,12 @@
 #include <testfile.h>
 #include <twips.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +79,41 @@ QWidget *box(const QWidget &form, int n)
 QPushButton *command1(const QWidget &form)
 {
     return form.findChild<QPushButton *>(QStringLiteral("Command1"));
+}
+
+QWidget *sponge(const QWidget &form)
+{
+    return form.findChild<QWidget *>(QStringLiteral("Image2"));
+}
+
+// Relative luminance and contrast ratio as WCAG defines them.
+double luminance(const QColor &colour)
+{
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+            + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The median colour of the pixels just outside a rectangle: the chalkboard around a control,
+// letters and the odd strip of the board's metal frame aside.
+QColor surroundings(const QImage &image, const QRect &rect)
+{
+    QList<QColor> colours;
+    const QRect around = rect.adjusted(-1, -1, 1, 1);
+    for (int x = around.left(); x <= around.right(); ++x)
+        colours << image.pixelColor(x, around.top()) << image.pixelColor(x, around.bottom());
+    for (int y = around.top() + 1; y < around.bottom(); ++y)
+        colours << image.pixelColor(around.left(), y) << image.pixelColor(around.right(), y);
+    std::sort(colours.begin(), colours.end(),
+              [](const QColor &a, const QColor &b) { return luminance(a) < luminance(b); });
+    return colours.at(colours.size() / 2);
 }
 
 // What a box shows, line breaks as '\n'.
@@ -247,6 +285,10 @@ private slots:
     void captionsAreExact_data();
     void captionsAreExact();
     void controlsLookAsDesigned();
+    void spongeWorksFromTheKeyboard_data();
+    void spongeWorksFromTheKeyboard();
+    void focusFramesStandOut_data();
+    void focusFramesStandOut();
 };
 
 void EditorTest::loadEmptiesEveryBoxAndFocusesTheButton()
@@ -278,8 +320,13 @@ void EditorTest::tabRunsFromTheButtonThroughTheBoxes()
         QCOMPARE(QApplication::focusWidget(), box(*form, n));
     }
     QCOMPARE(shown(box(*form, 1)), QStringLiteral("рядок"));
+    // The sponge comes last, then round to the button.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sponge(*form));
     QTest::keyClick(window, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), command1(*form));
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), sponge(*form));
     QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), box(*form, TestEntryCount));
 }
@@ -584,7 +631,7 @@ void EditorTest::controlsSitAtTheirPlaces_data()
     QTest::newRow("Text13") << "Text13" << QRect(600, 4560, 7400, 550) << "Початок речення 7";
     QTest::newRow("Text24") << "Text24" << QRect(8040, 7560, 6800, 550) << "Кінець речення 12";
     QTest::newRow("Command1") << "Command1" << QRect(2040, 8880, 5655, 555)
-                              << "Записати тест у файл";
+                              << "Запис тексту тесту в файл";
     QTest::newRow("Image2") << "Image2" << QRect(11640, 8520, 1575, 1335) << "Стерти всі поля";
     QTest::newRow("Image1") << "Image1" << QRect(0, 0, 15255, 9855) << "";
     // The instruction lines are as large as their text; only their place is designed.
@@ -674,6 +721,118 @@ void EditorTest::controlsLookAsDesigned()
     QCOMPARE(button->palette().color(QPalette::Button), QColor(128, 128, 128));
     QVERIFY(button->font().bold());
     QCOMPARE(button->font().pointSizeF(), 18.0);
+}
+
+void EditorTest::spongeWorksFromTheKeyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
+}
+
+void EditorTest::spongeWorksFromTheKeyboard()
+{
+    QFETCH(Qt::Key, key);
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+    fillBoxes(*form);
+
+    // A click wipes the boxes but leaves the focus in the box being typed in.
+    box(*form, 7)->setFocus();
+    QTest::mouseClick(sponge(*form), Qt::LeftButton);
+    QVERIFY(shown(box(*form, 7)).isEmpty());
+    QCOMPARE(QApplication::focusWidget(), box(*form, 7));
+
+    fillBoxes(*form);
+    box(*form, TestEntryCount)->setFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sponge(*form));
+    QTest::keyClick(window, key);
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
+    QCOMPARE(QApplication::focusWidget(), sponge(*form));
+    QVERIFY(command1(*form)->isEnabled());
+    QVERIFY(!QFileInfo::exists(testPath(dir)));
+
+    // Assistive technology sees a button named for what it does, with a press action.
+    fillBoxes(*form);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(sponge(*form));
+    QCOMPARE(button->role(), QAccessible::Button);
+    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Стерти всі поля"));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(shown(box(*form, 24)).isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(command1(*form))->text(QAccessible::Name),
+             command1(*form)->text());
+}
+
+void EditorTest::focusFramesStandOut_data()
+{
+    QTest::addColumn<QString>("name");
+    // The control's own fill, or none where only its surroundings count.
+    QTest::addColumn<QColor>("fill");
+    for (const char *name : {"Text1", "Text2", "Text13", "Text23", "Text24"})
+        QTest::newRow(name) << name << QColor(0, 64, 0);
+    QTest::newRow("Command1") << "Command1" << QColor(128, 128, 128);
+    QTest::newRow("Image2") << "Image2" << QColor();
+}
+
+void EditorTest::focusFramesStandOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, fill);
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWidget *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    (control == box(*form, 5) ? box(*form, 6) : box(*form, 5))->setFocus();
+    const QImage unfocused = form->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    const QImage focused = form->grab().toImage();
+
+    // On each side, from the edge inwards, a run of at least 2 pixels whose contrast is 3:1 or
+    // more against the control's fill and against the chalkboard around it.
+    const QRect r = control->geometry();
+    const QColor board = surroundings(focused, r);
+    struct Side
+    {
+        const char *name;
+        QPoint edge;
+        QPoint inwards;
+        QPoint along;
+        int length;
+    };
+    const QList<Side> sides = {
+        {"top", QPoint(r.left(), r.top()), QPoint(0, 1), QPoint(1, 0), r.width()},
+        {"bottom", QPoint(r.left(), r.bottom()), QPoint(0, -1), QPoint(1, 0), r.width()},
+        {"left", QPoint(r.left(), r.top()), QPoint(1, 0), QPoint(0, 1), r.height()},
+        {"right", QPoint(r.right(), r.top()), QPoint(-1, 0), QPoint(0, 1), r.height()},
+    };
+    for (const Side &side : sides) {
+        const QPoint middle = side.edge + side.along * (side.length / 2);
+        int run = 0;
+        int longest = 0;
+        bool changed = false;
+        for (int depth = 0; depth < 6; ++depth) {
+            const QPoint at = middle + side.inwards * depth;
+            const QColor pixel = focused.pixelColor(at);
+            changed = changed || pixel != unfocused.pixelColor(at);
+            const bool stands = contrast(pixel, board) >= 3 && (!fill.isValid() || contrast(pixel, fill) >= 3);
+            run = stands ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        QVERIFY2(longest >= 2, side.name);
+        QVERIFY2(changed, side.name);
+    }
+
+    // The frame goes with the focus.
+    box(*form, 5)->setFocus();
+    if (control != box(*form, 5))
+        QCOMPARE(form->grab().toImage().pixelColor(r.center().x(), r.top()),
+                 unfocused.pixelColor(r.center().x(), r.top()));
 }
 
 QTEST_MAIN(EditorTest)

@@ -233,7 +233,9 @@ void PackageTest::editorSavesWhatIsTyped()
     QCOMPARE(windowName(window), QStringLiteral("Диктант тест "));
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
 
-    m_typed = typeTestIntoEditor(window, m_system + QStringLiteral("-editor.png"));
+    m_typed = typeTestIntoEditor(window);
+    screenshot(m_system + QStringLiteral("-editor.png"));
+    clickEditorButton(window);
     const QByteArray expected = testFileBytes(m_typed);
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), expected, WindowWait);
     editor.terminate();

@@ -89,6 +89,15 @@ private slots:
     void marks_data();
     void marks();
     void timer2RestsEndingCards();
+    void keyboardWalksTheScreenOrder();
+    void arrowKeys_data();
+    void arrowKeys();
+    void pickAndPutDown();
+    void keyboardDropIsARelease_data();
+    void keyboardDropIsARelease();
+    void keyboardAndMouseScoreAlike();
+    void hiddenCardLosesFocusAndPick();
+    void descriptions();
 };
 
 void BoardTest::loadCaptionsHiddenCards()
@@ -601,6 +610,274 @@ void BoardTest::timer2RestsEndingCards()
         QCOMPARE(board.card(n).foreColor, CardColour::EndingResting);
     QCOMPARE(board.card(1).foreColor, CardColour::Joined);
     QCOMPARE(board.card(5).foreColor, CardColour::Beginning);
+}
+
+// Left order 1 and right order 3 as they stand on the screen, top to bottom.
+const QList<int> ScreenOrder13 = {1, 9, 3, 21, 5, 7, 19, 11, 13, 23, 15, 17,
+                                  24, 16, 22, 4, 20, 18, 6, 14, 12, 2, 10, 8};
+
+// Tab until card n has the focus; false if the walk never meets it.
+bool tabTo(BoardState &board, int n)
+{
+    for (int step = 0; step < 24 && board.focusedCard() != n; ++step)
+        board.focusNext();
+    return board.focusedCard() == n;
+}
+
+// Picks card n up from the keyboard and drops it onto card target.
+bool keyboardDrop(BoardState &board, int n, int target)
+{
+    if (!tabTo(board, n))
+        return false;
+    board.activate();
+    if (board.pickedCard() != n || !tabTo(board, target))
+        return false;
+    board.activate();
+    return true;
+}
+
+void BoardTest::keyboardWalksTheScreenOrder()
+{
+    BoardState undealt;
+    undealt.load(sentences());
+    QVERIFY(undealt.screenOrder().isEmpty());
+    undealt.focusNext();
+    undealt.focusCard(1);
+    undealt.activate();
+    QCOMPARE(undealt.focusedCard(), 0);
+    QCOMPARE(undealt.pickedCard(), 0);
+
+    BoardState board = dealtBoard(1, 3);
+    QCOMPARE(board.screenOrder(), ScreenOrder13);
+    QCOMPARE(board.focusedCard(), 1);
+    QList<int> walked;
+    for (int step = 0; step < 24; ++step) {
+        walked << board.focusedCard();
+        board.focusNext();
+    }
+    QCOMPARE(walked, ScreenOrder13);
+    QCOMPARE(board.focusedCard(), 1);
+    board.focusPrevious();
+    QCOMPARE(board.focusedCard(), 8);
+    board.focusPrevious();
+    QCOMPARE(board.focusedCard(), 10);
+
+    // A moved card is met where it lies now: Label17 dragged from row 12 to above row 1.
+    dragTo(board, 17, 1000, 10);
+    QCOMPARE(board.screenOrder().mid(0, 3), (QList<int>{17, 1, 9}));
+    // Cards at one height go from left to right.
+    dragTo(board, 15, 900, 10);
+    QCOMPARE(board.screenOrder().mid(0, 3), (QList<int>{15, 17, 1}));
+    QCOMPARE(board.screenOrder().size(), 24);
+}
+
+void BoardTest::arrowKeys_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down") << 1 << "D" << 9;
+    QTest::newRow("down twice, up") << 1 << "DDU" << 9;
+    QTest::newRow("up at the top stays") << 1 << "U" << 1;
+    QTest::newRow("down at the bottom stays") << 17 << "D" << 17;
+    QTest::newRow("right: the ending at the same height") << 3 << "R" << 22;
+    QTest::newRow("left back") << 22 << "L" << 3;
+    QTest::newRow("left in the left column stays") << 3 << "L" << 3;
+    QTest::newRow("right in the right column stays") << 2 << "R" << 2;
+    QTest::newRow("down in the right column") << 24 << "DD" << 22;
+    QTest::newRow("right from the bottom") << 17 << "R" << 8;
+}
+
+void BoardTest::arrowKeys()
+{
+    QFETCH(int, from);
+    QFETCH(QString, keys);
+    QFETCH(int, to);
+    BoardState board = dealtBoard(1, 3);
+    board.focusCard(from);
+    for (QChar key : keys) {
+        if (key == u'U')
+            board.focusUp();
+        else if (key == u'D')
+            board.focusDown();
+        else if (key == u'L')
+            board.focusLeft();
+        else
+            board.focusRight();
+    }
+    QCOMPARE(board.focusedCard(), to);
+}
+
+void BoardTest::pickAndPutDown()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    std::array<Place, 25> before;
+    for (int n = 1; n <= 24; ++n)
+        before[n] = board.card(n).place;
+
+    board.activate();
+    QCOMPARE(board.pickedCard(), 1);
+    board.putDown();
+    QCOMPARE(board.pickedCard(), 0);
+    QCOMPARE(board.focusedCard(), 1);
+
+    // Space on the picked card puts it down; on a card of its own column it picks that one.
+    board.activate();
+    board.activate();
+    QCOMPARE(board.pickedCard(), 0);
+    board.activate();
+    board.focusDown();
+    board.activate();
+    QCOMPARE(board.pickedCard(), 9);
+    board.focusRight();
+    board.focusRight();
+    QCOMPARE(board.focusedCard(), 16);
+    board.putDown();
+    board.activate();
+    QCOMPARE(board.pickedCard(), 16);
+    board.putDown();
+
+    for (int n = 1; n <= 24; ++n) {
+        QCOMPARE(board.card(n).place.left, before[n].left);
+        QCOMPARE(board.card(n).place.top, before[n].top);
+    }
+    QVERIFY(!board.v1() && !board.p1());
+    QVERIFY(!board.timer2Enabled());
+    QCOMPARE(board.scoreCaption(26), QStringLiteral("+"));
+}
+
+void BoardTest::keyboardDropIsARelease_data()
+{
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("joins");
+    QTest::addColumn<int>("red");
+    QTest::newRow("beginning onto its ending") << 1 << 2 << true << 0;
+    QTest::newRow("ending onto its beginning") << 4 << 3 << true << 0;
+    QTest::newRow("Label23 onto Label24") << 23 << 24 << true << 0;
+    QTest::newRow("Label24 onto Label23") << 24 << 23 << true << 0;
+    QTest::newRow("beginning onto another ending") << 3 << 6 << false << 6;
+    QTest::newRow("ending onto another beginning") << 6 << 3 << false << 6;
+}
+
+void BoardTest::keyboardDropIsARelease()
+{
+    QFETCH(int, picked);
+    QFETCH(int, target);
+    QFETCH(bool, joins);
+    QFETCH(int, red);
+    // Height 12 * 1000.5 + 5000 puts the dealt rows on half twips, which Label24 rounds.
+    BoardState board = dealtBoard(1, 3, 17006);
+    board.tickTimer2();
+    const Place place = board.card(target).place;
+    QVERIFY(keyboardDrop(board, picked, target));
+
+    QCOMPARE(board.card(picked).place.left, place.left);
+    QCOMPARE(board.card(picked).place.top, place.top);
+    QCOMPARE(board.trackedPosition(picked).top, picked == 24 ? std::nearbyint(place.top) : place.top);
+    QCOMPARE(board.pickedCard(), 0);
+    const int beginning = picked % 2 ? picked : target;
+    const int pair = (beginning + 1) / 2;
+    QCOMPARE(board.pairLocked(pair), joins);
+    if (joins) {
+        QCOMPARE(board.card(beginning).caption, QStringLiteral("початок %1 - кінець %1").arg(pair));
+        QVERIFY(!board.card(beginning + 1).visible);
+        QCOMPARE(board.focusedCard(), beginning);
+        QCOMPARE(board.scoreCaption(25), QStringLiteral("Так 1"));
+        QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 11"));
+        QVERIFY(!board.timer2Enabled());
+    } else {
+        QCOMPARE(board.card(red).foreColor, CardColour::Wrong);
+        QCOMPARE(board.focusedCard(), picked);
+        QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні 1"));
+        QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 0"));
+        QVERIFY(board.timer2Enabled());
+    }
+}
+
+void BoardTest::keyboardAndMouseScoreAlike()
+{
+    // The same moves, once dragged and once from the keyboard: a join from each side, wrong
+    // drops from each side, a join beside a wrong card, and a drop of a green sentence.
+    const QList<std::pair<int, int>> moves = {{1, 2}, {3, 6}, {6, 5}, {7, 4}, {8, 1}, {10, 9},
+                                              {1, 4}, {11, 12}, {14, 13}};
+    BoardState dragged = dealtBoard(2, 4);
+    BoardState keyed = dealtBoard(2, 4);
+    for (const auto &[n, target] : moves) {
+        const Place place = dragged.card(target).place;
+        dragTo(dragged, n, place.left, place.top);
+        dragged.release(n);
+        QVERIFY(keyboardDrop(keyed, n, target));
+    }
+    QVERIFY(keyed.v1() && keyed.p1());
+    QCOMPARE(keyed.v1(), dragged.v1());
+    QCOMPARE(keyed.p1(), dragged.p1());
+    QCOMPARE(keyed.timer2Enabled(), dragged.timer2Enabled());
+    for (int label = 25; label <= 27; ++label)
+        QCOMPARE(keyed.scoreCaption(label), dragged.scoreCaption(label));
+    for (int n = 1; n <= 24; ++n) {
+        QCOMPARE(keyed.card(n).caption, dragged.card(n).caption);
+        QCOMPARE(keyed.card(n).visible, dragged.card(n).visible);
+        QCOMPARE(keyed.card(n).foreColor, dragged.card(n).foreColor);
+        QCOMPARE(keyed.card(n).place.left, dragged.card(n).place.left);
+        QCOMPARE(keyed.card(n).place.top, dragged.card(n).place.top);
+        QCOMPARE(keyed.trackedPosition(n).top, dragged.trackedPosition(n).top);
+        QCOMPARE(keyed.pairLocked((n + 1) / 2), dragged.pairLocked((n + 1) / 2));
+    }
+}
+
+void BoardTest::hiddenCardLosesFocusAndPick()
+{
+    BoardState board = dealtBoard(1, 3);
+    // Label2 stands between Label12 and Label10 on the screen.
+    board.focusCard(2);
+    board.activate();
+    QCOMPARE(board.pickedCard(), 2);
+    const Place two = board.card(2).place;
+    dragTo(board, 1, two.left, two.top);
+    board.release(1);
+    QVERIFY(!board.card(2).visible);
+    QCOMPARE(board.focusedCard(), 10);
+    QCOMPARE(board.pickedCard(), 0);
+    QVERIFY(!board.screenOrder().contains(2));
+    board.focusCard(2);
+    QCOMPARE(board.focusedCard(), 10);
+    board.activate(2);
+    QCOMPARE(board.pickedCard(), 0);
+
+    // The last card of the order hands the focus round to the first, Label9 now that the
+    // green Label1 lies at row 10.
+    board.focusCard(8);
+    const Place eight = board.card(8).place;
+    dragTo(board, 7, eight.left, eight.top);
+    board.release(7);
+    QCOMPARE(board.screenOrder().first(), 9);
+    QCOMPARE(board.focusedCard(), 9);
+}
+
+void BoardTest::descriptions()
+{
+    BoardState board = dealtBoard(1, 3);
+    board.tickTimer2();
+    QCOMPARE(board.description(1), QStringLiteral("початок речення"));
+    QCOMPARE(board.description(2), QStringLiteral("кінець речення"));
+    board.activate(5);
+    QCOMPARE(board.description(5), QStringLiteral("початок речення, піднята"));
+    board.activate(4);
+    QCOMPARE(board.description(5), QStringLiteral("початок речення, помилка"));
+    QCOMPARE(board.description(4), QStringLiteral("кінець речення, помилка"));
+    QCOMPARE(board.focusedCard(), 5);
+    // The mistake is spoken while the ending stays red.
+    board.tickTimer2();
+    QCOMPARE(board.description(5), QStringLiteral("початок речення"));
+    QCOMPARE(board.description(4), QStringLiteral("кінець речення"));
+
+    board.activate(2);
+    QCOMPARE(board.description(2), QStringLiteral("кінець речення, піднята"));
+    board.activate(1);
+    QCOMPARE(board.focusedCard(), 1);
+    QCOMPARE(board.description(1), QStringLiteral("складене речення"));
 }
 
 QTEST_GUILESS_MAIN(BoardTest)

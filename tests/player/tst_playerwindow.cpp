@@ -7,6 +7,8 @@
 #include <form1.h>
 #include <testfile.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -66,6 +68,53 @@ struct Player
     // Drags card n so that its corner lands on card m's corner.
     void dragOnto(int n, int m) const { drag(n, label(m)->pos() - label(n)->pos()); }
 
+    bool activate() const
+    {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    // A key as the keyboard sends it: to whatever has the focus.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
+    // The number of the card that has the focus, or 0.
+    int focusedCard() const
+    {
+        for (int n = 1; n <= 24; ++n)
+            if (QApplication::focusWidget() == label(n))
+                return n;
+        return 0;
+    }
+
+    // Presses Tab until card n has the focus; false if the walk never meets it.
+    bool tabTo(int n) const
+    {
+        for (int step = 0; step < 24 && focusedCard() != n; ++step)
+            key(Qt::Key_Tab);
+        return focusedCard() == n;
+    }
+
+    // The visible cards as they stand: the left column top to bottom, then the right one.
+    QList<int> cardsOnScreen() const
+    {
+        QList<int> order;
+        for (int first : {1, 2}) {
+            QList<int> column;
+            for (int n = first; n <= 24; n += 2)
+                if (label(n)->isVisible())
+                    column << n;
+            std::sort(column.begin(), column.end(), [this](int a, int b) {
+                return label(a)->y() != label(b)->y() ? label(a)->y() < label(b)->y()
+                                                      : label(a)->x() < label(b)->x();
+            });
+            order += column;
+        }
+        return order;
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<player::Form1> window;
 };
@@ -90,6 +139,11 @@ private slots:
     void playsAWholeTest();
     void wrongDropTurnsRedUntilTheTick();
     void rightButtonReleaseRunsTheDrop();
+    void focusIsAKeyboardMatter();
+    void tabAndTheAccessibilityTreeFollowTheScreen();
+    void playsAWholeTestFromTheKeyboard();
+    void touchDragJoins();
+    void screenReaderIsToldOfJoinsAndMistakes();
 };
 
 void PlayerWindowTest::startsWithHiddenCards()
@@ -361,6 +415,231 @@ void PlayerWindowTest::rightButtonReleaseRunsTheDrop()
     QTest::mouseRelease(player.window.get(), Qt::LeftButton, {}, at);
     QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 2"));
     QCOMPARE(textColour(player.label(6)), QColor(255, 0, 0));
+}
+
+void PlayerWindowTest::focusIsAKeyboardMatter()
+{
+    Player player;
+    QVERIFY(player.activate());
+    for (int n = 1; n <= 24; ++n)
+        QCOMPARE(player.label(n)->focusPolicy(), Qt::NoFocus);
+    player.key(Qt::Key_Tab);
+    player.key(Qt::Key_Space);
+    QCOMPARE(player.focusedCard(), 0);
+    QVERIFY(player.waitForDeal());
+    QCOMPARE(player.window->board().pickedCard(), 0);
+
+    // The top card of the left column has the focus, and every card can take it from Tab only.
+    const int top = player.cardsOnScreen().first();
+    QCOMPARE(top % 2, 1);
+    QCOMPARE(player.focusedCard(), top);
+    for (int n = 1; n <= 24; ++n)
+        QCOMPARE(player.label(n)->focusPolicy(), Qt::TabFocus);
+
+    // The keys pressed before the deal bring the frame; mouse play looks as it always did: no
+    // frame, and a press leaves the focus where it is.
+    QVERIFY(player.window->focusFrame().isVisible());
+    player.drag(5, QPoint(40, 30));
+    QCOMPARE(player.focusedCard(), top);
+    QVERIFY(player.window->focusFrame().isHidden());
+    QVERIFY(player.window->pickFrame().isHidden());
+
+    player.key(Qt::Key_Tab);
+    const int second = player.focusedCard();
+    QVERIFY(second != top);
+    QVERIFY(player.window->focusFrame().isVisible());
+    QVERIFY(player.window->focusFrame().geometry().contains(player.label(second)->geometry()));
+    QTest::mousePress(player.window.get(), Qt::LeftButton, {}, player.centre(7));
+    QTest::mouseRelease(player.window.get(), Qt::LeftButton, {}, player.centre(7));
+    QCOMPARE(player.focusedCard(), second);
+    QVERIFY(player.window->focusFrame().isHidden());
+}
+
+void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
+{
+    Player player;
+    QVERIFY(player.activate());
+    QVERIFY(player.waitForDeal());
+    // A card dragged elsewhere is met where it lies.
+    player.drag(17, QPoint(0, player.label(1)->y() - player.label(17)->y() - 30));
+    const QList<int> order = player.cardsOnScreen();
+    QCOMPARE(order.size(), 24);
+    QCOMPARE(order.first(), 17);
+
+    // The focus stays on the card that had it at the deal; Tab goes on from there.
+    QList<int> walked = {player.focusedCard()};
+    for (int step = 1; step < 24; ++step) {
+        player.key(Qt::Key_Tab);
+        walked << player.focusedCard();
+    }
+    const int start = order.indexOf(walked.first());
+    QCOMPARE(walked, order.mid(start) + order.mid(0, start));
+    QVERIFY(player.tabTo(order.last()));
+    player.key(Qt::Key_Tab);
+    QCOMPARE(player.focusedCard(), order.first());
+    player.key(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(player.focusedCard(), order.last());
+    player.key(Qt::Key_Tab);
+    player.key(Qt::Key_Down);
+    QCOMPARE(player.focusedCard(), order.at(1));
+    player.key(Qt::Key_Right);
+    QCOMPARE(player.focusedCard() % 2, 0);
+    QCOMPARE(player.label(player.focusedCard())->y(), player.label(order.at(1))->y());
+    player.key(Qt::Key_Left);
+    QCOMPARE(player.focusedCard(), order.at(1));
+
+    // The tree lists the cards as Tab walks them, then the score; the pictures and lines are
+    // not in it, and the window says what it is.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(player.window.get());
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Гра «Склади речення»"));
+    QCOMPARE(player.window->windowTitle(), QStringLiteral("Старт"));
+    QCOMPARE(window->childCount(), 27);
+    for (int i = 0; i < 24; ++i) {
+        QAccessibleInterface *card = window->child(i);
+        QCOMPARE(card->object(), player.label(order.at(i)));
+        QCOMPARE(card->role(), QAccessible::Button);
+        QCOMPARE(card->text(QAccessible::Name), player.label(order.at(i))->text());
+        QCOMPARE(card->text(QAccessible::Description),
+                 order.at(i) % 2 ? QStringLiteral("початок речення") : QStringLiteral("кінець речення"));
+        QVERIFY(card->state().focusable);
+        QCOMPARE(window->indexOfChild(card), i);
+        QCOMPARE(card->parent()->object(), player.window.get());
+    }
+    for (int i = 24; i < 27; ++i)
+        QCOMPARE(window->child(i)->object(), player.label(i + 1));
+    // The deal never pairs the rows here, so the tree no longer tells the pairs.
+    QVERIFY(order.indexOf(2) - 12 != order.indexOf(1) || order.indexOf(4) - 12 != order.indexOf(3));
+}
+
+void PlayerWindowTest::playsAWholeTestFromTheKeyboard()
+{
+    Player player;
+    QVERIFY(player.activate());
+    QVERIFY(player.waitForDeal());
+    const QWidget &pickFrame = player.window->pickFrame();
+
+    // A wrong drop: Label3 picked up, put on Label6.
+    QVERIFY(player.tabTo(3));
+    player.key(Qt::Key_Space);
+    QVERIFY(pickFrame.isVisible());
+    QVERIFY(pickFrame.geometry().contains(player.label(3)->geometry()));
+    QVERIFY(player.tabTo(6));
+    QVERIFY(pickFrame.geometry().contains(player.label(3)->geometry()));
+    player.key(Qt::Key_Space);
+    QCOMPARE(player.label(3)->pos(), player.label(6)->pos());
+    QCOMPARE(textColour(player.label(6)), QColor(255, 0, 0));
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
+    QCOMPARE(player.focusedCard(), 3);
+    QVERIFY(pickFrame.isHidden());
+
+    // Escape puts a picked card down where it lies.
+    QVERIFY(player.tabTo(9));
+    const QPoint nine = player.label(9)->pos();
+    player.key(Qt::Key_Return);
+    QVERIFY(pickFrame.isVisible());
+    player.key(Qt::Key_Escape);
+    QVERIFY(pickFrame.isHidden());
+    QCOMPARE(player.label(9)->pos(), nine);
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
+
+    for (int k = 1; k <= 12; ++k) {
+        // Half of the pairs are joined from the ending's side, with Enter instead of Space.
+        const int picked = k % 2 ? 2 * k - 1 : 2 * k;
+        const int target = k % 2 ? 2 * k : 2 * k - 1;
+        const Qt::Key key = k % 2 ? Qt::Key_Space : Qt::Key_Enter;
+        QVERIFY(player.tabTo(picked));
+        player.key(key);
+        QVERIFY(player.tabTo(target));
+        player.key(key);
+        QVERIFY(player.label(2 * k)->isHidden());
+        QCOMPARE(player.label(2 * k - 1)->text(), QStringLiteral("Початок %1 - кінець %1.").arg(k));
+        QCOMPARE(textColour(player.label(2 * k - 1)), QColor(0, 192, 0));
+        QCOMPARE(player.focusedCard(), 2 * k - 1);
+    }
+    QCOMPARE(player.label(25)->text(), QStringLiteral("Так 12"));
+    QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
+    QCOMPARE(player.label(27)->text(), QStringLiteral("Оцінка 10"));
+    QCOMPARE(player.cardsOnScreen().size(), 12);
+}
+
+void PlayerWindowTest::touchDragJoins()
+{
+    Player player;
+    QVERIFY(player.waitForDeal());
+    const int focused = player.focusedCard();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
+    const QPoint from = player.centre(1);
+    const QPoint offset = player.label(2)->pos() - player.label(1)->pos();
+    QTest::touchEvent(player.window.get(), screen).press(0, from, player.window.get());
+    for (int step = 1; step <= 4; ++step)
+        QTest::touchEvent(player.window.get(), screen).move(0, from + offset * step / 4, player.window.get());
+    QTest::touchEvent(player.window.get(), screen).release(0, from + offset, player.window.get());
+
+    QVERIFY(player.label(2)->isHidden());
+    QCOMPARE(player.label(1)->text(), QStringLiteral("Початок 1 - кінець 1."));
+    QCOMPARE(player.label(25)->text(), QStringLiteral("Так 1"));
+    QCOMPARE(player.focusedCard(), focused);
+    QVERIFY(player.window->focusFrame().isHidden());
+}
+
+void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
+{
+    Player player;
+    QVERIFY(player.activate());
+    QVERIFY(player.waitForDeal());
+    // What a screen reader reads of the card with the focus.
+    auto focused = [&player](QAccessible::Text text) {
+        QAccessibleInterface *card = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        return card ? card->text(text) : QString();
+    };
+
+    QVERIFY(player.tabTo(3));
+    player.key(Qt::Key_Space);
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("початок речення, піднята"));
+
+    // A wrong drop: the focus comes back to the dropped card, which now tells the mistake.
+    QVERIFY(player.tabTo(6));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("кінець речення"));
+    player.key(Qt::Key_Space);
+    QCOMPARE(player.focusedCard(), 3);
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("початок речення, помилка"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(player.label(6))->text(QAccessible::Description),
+             QStringLiteral("кінець речення, помилка"));
+    // ...until the red goes at the tick of Timer2.
+    QTRY_COMPARE_WITH_TIMEOUT(focused(QAccessible::Description), QStringLiteral("початок речення"),
+                              DealWait);
+
+    // A join from the ending's side: the focus stays on the beginning, whose name becomes the
+    // sentence.
+    QVERIFY(player.tabTo(2));
+    player.key(Qt::Key_Space);
+    QVERIFY(player.tabTo(1));
+    player.key(Qt::Key_Space);
+    QCOMPARE(player.focusedCard(), 1);
+    QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 1 - кінець 1."));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("складене речення"));
+
+    // A screen reader's press does what Space does; a join from the beginning's side moves the
+    // focus from the hidden ending onto the sentence.
+    QAccessibleInterface *five = QAccessible::queryAccessibleInterface(player.label(5));
+    QVERIFY(five->actionInterface());
+    QCOMPARE(five->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());
+    five->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(player.focusedCard(), 5);
+    QCOMPARE(player.window->board().pickedCard(), 5);
+    QAccessible::queryAccessibleInterface(player.label(6))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(player.label(6)->isHidden());
+    QCOMPARE(player.focusedCard(), 5);
+    QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 3 - кінець 3."));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("складене речення"));
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(player.window.get());
+    QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(player.label(6))), -1);
+    QCOMPARE(window->childCount(), 25);
+    QCOMPARE(player.label(25)->text(), QStringLiteral("Так 2"));
 }
 
 QTEST_MAIN(PlayerWindowTest)

@@ -1,0 +1,36 @@
+#include "outlineframe.h"
+
+#include <QPainter>
+
+OutlineFrame::OutlineFrame(QWidget *parent, QList<Band> bands, int outside)
+    : QFocusFrame(parent), m_bands(std::move(bands)), m_outside(outside)
+{
+    hide();
+}
+
+void OutlineFrame::follow(QWidget *target)
+{
+    if (!target) {
+        hide();
+        return;
+    }
+    const QRect place = target->geometry().adjusted(-m_outside, -m_outside, m_outside, m_outside);
+    if (geometry() != place)
+        setGeometry(place);
+    raise();
+    show();
+}
+
+void OutlineFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect ring = rect();
+    for (const Band &band : m_bands) {
+        const int w = band.width;
+        painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), w), band.colour);
+        painter.fillRect(QRect(ring.left(), ring.bottom() - w + 1, ring.width(), w), band.colour);
+        painter.fillRect(QRect(ring.left(), ring.top(), w, ring.height()), band.colour);
+        painter.fillRect(QRect(ring.right() - w + 1, ring.top(), w, ring.height()), band.colour);
+        ring.adjust(w, w, -w, -w);
+    }
+}

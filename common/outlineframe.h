@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFocusFrame>
+#include <QList>
+
+// A frame drawn over a control, along or around its edge, to show which control is meant: the
+// one with the keyboard focus, a card picked up. It takes neither the mouse nor the focus, and
+// the accessibility tree leaves it out as it leaves out Qt's own focus frames.
+class OutlineFrame : public QFocusFrame
+{
+public:
+    struct Band
+    {
+        QColor colour;
+        int width;
+    };
+
+    // `bands` from the outside in; the frame's outer edge lies `outside` pixels beyond the
+    // control's edge (0: the frame lies on the control's own edge, inside it).
+    OutlineFrame(QWidget *parent, QList<Band> bands, int outside);
+
+    // Lies over `target`, a child of the same parent, above every other child; hides when
+    // target is null.
+    void follow(QWidget *target);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QList<Band> m_bands;
+    int m_outside;
+};

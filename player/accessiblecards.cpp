@@ -1,0 +1,105 @@
+#include "accessiblecards.h"
+
+#include "cardlabel.h"
+#include "form1.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace player {
+
+namespace {
+
+Form1 *formOf(const QWidget *card)
+{
+    return qobject_cast<Form1 *>(card->parentWidget());
+}
+
+class CardAccessible : public QAccessibleWidget
+{
+public:
+    explicit CardAccessible(CardLabel *card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *card = static_cast<const CardLabel *>(widget());
+        const Form1 *form = formOf(card);
+        switch (kind) {
+        case QAccessible::Name:
+            return card->text();
+        case QAccessible::Description:
+            return form ? form->board().description(card->number()) : QString();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &action) override
+    {
+        auto *card = static_cast<CardLabel *>(widget());
+        Form1 *form = formOf(card);
+        if (action == pressAction() && form)
+            form->pressCard(card->number());
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        if (action == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+// The window lists its cards as the keyboard walks them, not in the order they were created
+// (which would pair beginning k with ending k); the pictures and lines say nothing.
+class BoardAccessible : public QAccessibleWidget
+{
+public:
+    explicit BoardAccessible(Form1 *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return children().size(); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> list = children();
+        if (index < 0 || index >= list.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return children().indexOf(qobject_cast<QWidget *>(child->object()));
+    }
+
+private:
+    QList<QWidget *> children() const { return static_cast<Form1 *>(widget())->accessibleChildren(); }
+};
+
+QAccessibleInterface *cardAccessibility(const QString &, QObject *object)
+{
+    if (auto *card = dynamic_cast<CardLabel *>(object))
+        return new CardAccessible(card);
+    if (auto *form = qobject_cast<Form1 *>(object))
+        return new BoardAccessible(form);
+    return nullptr;
+}
+
+} // namespace
+
+void installCardAccessibility()
+{
+    // Qt keeps a factory once however often it is installed.
+    QAccessible::installFactory(cardAccessibility);
+}
+
+} // namespace player
