@@ -18,14 +18,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# wait_for FILE LOG WHAT: waits up to ten seconds for a server to write FILE; else shows its LOG.
+wait_for() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    cat "$2" >&2
+    echo "$3 did not start" >&2
+    exit 1
+}
+
 # -noreset: without it the server starts afresh, keyboard and all, whenever its last client leaves.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+wait_for "$work/display" "$work/xvfb.log" Xvfb
 export DISPLAY=":$(head -n1 "$work/display")"
 
 setxkbmap -layout ua
@@ -33,11 +40,7 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 dbus-daemon --session --nofork --print-address=4 4>"$work/bus" 2>"$work/dbus.log" &
 bus=$!
-for _ in $(seq 100); do
-    [ -s "$work/bus" ] && break
-    sleep 0.1
-done
-[ -s "$work/bus" ] || { cat "$work/dbus.log" >&2; echo "the session bus did not start" >&2; exit 1; }
+wait_for "$work/bus" "$work/dbus.log" "the session bus"
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
