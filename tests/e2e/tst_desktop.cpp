@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,27 @@ QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
+
+// The player's window on the sample test, in a fixed deal, running in this process on the test's
+// X server.
+struct SamplePlayer
+{
+    QTemporaryDir folder;
+    std::unique_ptr<player::Form1> window;
+
+    // Shows it maximised and waits for the deal and the resting colours.
+    bool openDealt()
+    {
+        if (!QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path())))
+            return false;
+        window = std::make_unique<player::Form1>(folder.path(), std::make_unique<FixedOrders>(QList<int>{1, 3}));
+        window->load();
+        window->showMaximized();
+        return QTest::qWaitForWindowExposed(window.get())
+                && QTest::qWaitFor([this] { return window->board().dealt() && !window->timer2().isActive(); },
+                                   WindowWait);
+    }
+};
 
 using Message = QJsonObject;
 
@@ -226,13 +248,9 @@ void DesktopTest::cardsJoinUnderTheRealPointer()
 {
     // The program itself gives no hint where a card lies, so the player's window runs here, on
     // the same X server, and the real pointer is moved onto its cards.
-    QTemporaryDir folder;
-    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path())));
-    player::Form1 window(folder.path(), std::make_unique<FixedOrders>(QList<int>{1, 3}));
-    window.load();
-    window.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(QTest::qWaitFor([&] { return window.board().dealt() && !window.timer2().isActive(); }, WindowWait));
+    SamplePlayer sample;
+    QVERIFY(sample.openDealt());
+    player::Form1 &window = *sample.window;
     QTest::qWait(300);
     screenshot(QStringLiteral("player-before-join.png"));
 
@@ -265,13 +283,9 @@ void DesktopTest::keyboardPlayIsHeardByAScreenReader()
 {
     BusListener listener;
     QVERIFY2(listener.start(), "the accessibility bus listener did not start");
-    QTemporaryDir folder;
-    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path())));
-    player::Form1 window(folder.path(), std::make_unique<FixedOrders>(QList<int>{1, 3}));
-    window.load();
-    window.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(QTest::qWaitFor([&] { return window.board().dealt() && !window.timer2().isActive(); }, WindowWait));
+    SamplePlayer sample;
+    QVERIFY(sample.openDealt());
+    player::Form1 &window = *sample.window;
     tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
                                      QString::number(window.winId())});
     QVERIFY(QTest::qWaitForWindowActive(&window));
