@@ -4,6 +4,7 @@
 #include <fonts.h>
 #include <formwindow.h>
 #include <outlineframe.h>
+#include <pictures.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -94,10 +95,11 @@ void Form1::createControls()
     };
 
     auto *board = new QLabel(this);
-    board->setPixmap(QPixmap(QStringLiteral(":/pictures/chalkboard.jpg")));
-    board->setScaledContents(true);
     board->setObjectName(QStringLiteral("Image1"));
     place(board, 0, 0, 15255, 9855);
+    board->setPixmap(pictureAtSize(QStringLiteral(":/pictures/chalkboard.jpg"), board->size(),
+                                   devicePixelRatioF()));
+    board->setScaledContents(true);
 
     instruction("Label1",
                 QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких "
