@@ -1,12 +1,12 @@
 #include "testfile.h"
-#include "filefailure.h"
+#include "platformfile.h"
 
 #include "codepage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -17,12 +17,17 @@ QString fileName()
     return QStringLiteral("Тест.txt");
 }
 
-// Hands out the decoded characters of a device a chunk at a time, so that the reader never
-// pulls in more than one chunk beyond the last field it needs.
-class CharStream
+// Where the reader gives up: far beyond any test the editor writes (24 boxes of 10,000
+// characters are some 240 KB), and near enough that an endless or huge file ends at once.
+constexpr qint64 MaxTestBytes = 4 * 1024 * 1024;
+
+// Hands out the bytes of a device a chunk at a time, so that the reader never pulls in more
+// than one chunk beyond the last field it needs. The fields are split on bytes: every delimiter
+// is ASCII, and neither code page of a test uses an ASCII byte inside a longer character.
+class ByteStream
 {
 public:
-    CharStream(QIODevice &device, const QString &path)
+    ByteStream(QIODevice &device, const QString &path)
         : m_device(device), m_path(path)
     {
     }
@@ -33,10 +38,19 @@ public:
     {
         if (m_pos == m_buffer.size() && !refill())
             return End;
-        return m_buffer.at(m_pos).unicode();
+        return static_cast<unsigned char>(m_buffer.at(m_pos));
     }
 
     void advance() { ++m_pos; }
+
+    // At the very start: moves past a UTF-8 byte-order mark, if the bytes begin with one.
+    bool skipByteOrderMark()
+    {
+        if (peek() == End || !m_buffer.startsWith("\xEF\xBB\xBF"))
+            return false;
+        m_pos = 3;
+        return true;
+    }
 
     // Consumes a line end at the current place: CR LF, CR or LF. Returns whether there was one.
     bool skipLineEnd()
@@ -57,26 +71,31 @@ public:
 private:
     bool refill()
     {
+        if (m_total >= MaxTestBytes)
+            throw TestFileError(m_path, QStringLiteral("файл тесту завеликий: це не тест, "
+                                                       "записаний редактором. Запишіть тест у "
+                                                       "редакторі sentedit з цієї самої папки."));
         // Small first reads: a test is a few hundred bytes, and whatever follows it is never
-        // needed, so only as much as the fields take is decoded.
-        char chunk[MaxChunk];
-        const qint64 got = m_device.read(chunk, m_chunk);
+        // needed, so only as much as the fields take is read.
+        m_buffer.resize(std::min(m_chunk, MaxTestBytes - m_total));
+        const qint64 got = m_device.read(m_buffer.data(), m_buffer.size());
         m_chunk = std::min(m_chunk * 2, MaxChunk);
         if (got < 0)
-            throw TestFileError(m_path, QStringLiteral("файл тесту не вдалося прочитати"));
-        if (got == 0)
-            return false;
-        // Windows-1251 is one byte a character, so a chunk never splits a character.
-        m_buffer = decodeCodePage(QByteArrayView(chunk, got));
+            throw TestFileError(m_path, QStringLiteral("файл тесту не вдалося прочитати. "
+                                                       "Запустіть гру ще раз; якщо не вийде, "
+                                                       "скопіюйте тест на інший диск."));
+        m_buffer.resize(got);
+        m_total += got;
         m_pos = 0;
-        return !m_buffer.isEmpty();
+        return got > 0;
     }
 
     QIODevice &m_device;
     const QString &m_path;
     static constexpr qint64 MaxChunk = 16384;
     qint64 m_chunk = 512;
-    QString m_buffer;
+    qint64 m_total = 0;
+    QByteArray m_buffer;
     qsizetype m_pos = 0;
 };
 
@@ -87,9 +106,9 @@ bool isDelimiter(int c)
 
 // Moves past the comma or line end that closes a field, and past anything a stray quote
 // left in front of it.
-void skipToNextField(CharStream &in)
+void skipToNextField(ByteStream &in)
 {
-    for (int c = in.peek(); c != CharStream::End; c = in.peek()) {
+    for (int c = in.peek(); c != ByteStream::End; c = in.peek()) {
         if (c == ',') {
             in.advance();
             return;
@@ -100,13 +119,13 @@ void skipToNextField(CharStream &in)
     }
 }
 
-QString readField(CharStream &in, bool last)
+QByteArray readField(ByteStream &in, bool last)
 {
-    QString text;
+    QByteArray text;
     if (in.peek() == '"') {
         in.advance();
-        for (int c = in.peek(); c != CharStream::End && c != '"'; c = in.peek()) {
-            text.append(QChar(c));
+        for (int c = in.peek(); c != ByteStream::End && c != '"'; c = in.peek()) {
+            text.append(char(c));
             in.advance();
         }
         if (in.peek() == '"')
@@ -115,8 +134,8 @@ QString readField(CharStream &in, bool last)
             skipToNextField(in);
         return text;
     }
-    for (int c = in.peek(); c != CharStream::End && !isDelimiter(c); c = in.peek()) {
-        text.append(QChar(c));
+    for (int c = in.peek(); c != ByteStream::End && !isDelimiter(c); c = in.peek()) {
+        text.append(char(c));
         in.advance();
     }
     if (!last && in.peek() == ',')
@@ -124,6 +143,23 @@ QString readField(CharStream &in, bool last)
     else if (!last)
         in.skipLineEnd();
     return text;
+}
+
+// A test mended in Notepad or a Linux editor comes back in UTF-8: with a byte-order mark, or
+// as valid UTF-8 that holds a letter beyond ASCII. Windows-1251 Cyrillic is practically never
+// valid UTF-8, so no test the editor wrote changes its meaning.
+bool readsAsUtf8(const QList<QByteArray> &fields)
+{
+    bool beyondAscii = false;
+    for (const QByteArray &field : fields) {
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = strict.decode(field);
+        if (strict.hasError())
+            return false;
+        beyondAscii = beyondAscii
+                || std::any_of(field.cbegin(), field.cend(), [](char c) { return c & 0x80; });
+    }
+    return beyondAscii;
 }
 
 // Whether a double quote after this character opens a quotation rather than closes one.
@@ -144,23 +180,87 @@ QString withUkrainianQuotes(QString text)
     return text;
 }
 
-// `failure` is the system's cause, taken right after the failure: Qt reports a refused open
-// as a plain OpenError, with no word of the permission behind it.
-QString writeFailureReason(const QFileDevice &file, const QString &path, FileFailure failure)
+QString withSystemWords(QString reason, const FileOutcome &outcome)
 {
-    QString reason;
-    if (QFileInfo(path).isDir())
-        reason = QStringLiteral("на місці файлу тесту стоїть папка, тест не записано");
-    else if (failure == FileFailure::NoPermission || file.error() == QFileDevice::PermissionsError)
-        reason = QStringLiteral("немає дозволу на запис у цю папку, тест не записано");
-    else if (failure == FileFailure::NoSpace || file.error() == QFileDevice::ResourceError)
-        reason = QStringLiteral("не вистачає місця на диску, тест не записано");
-    else
-        reason = QStringLiteral("тест не вдалося записати у файл");
     // The system's own words, for whoever helps the teacher find the cause.
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
-        reason += QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+    if (!outcome.systemText.isEmpty())
+        reason += QStringLiteral(" (") + outcome.systemText + QLatin1Char(')');
     return reason;
+}
+
+QString writeFailureReason(const QString &path, const FileOutcome &outcome)
+{
+    QString reason = QStringLiteral("Тест не записано: ");
+    if (QFileInfo(path).isDir()) {
+        reason += QStringLiteral("на місці файлу тесту стоїть папка. Перейменуйте цю папку або "
+                                 "перенесіть її в інше місце і запишіть тест знову.");
+        return reason;
+    }
+    switch (outcome.failure) {
+    case FileFailure::NoSpace:
+        reason += QStringLiteral("не вистачає місця на диску. Звільніть місце на диску або "
+                                 "перенесіть папку з програмою на інший диск і запишіть тест "
+                                 "знову.");
+        break;
+    case FileFailure::NoPermission:
+        reason += QStringLiteral("у цю папку не можна записувати. Перенесіть папку з програмою "
+                                 "туди, де ви маєте право записувати (наприклад, у «Документи»), "
+                                 "і запишіть тест знову.");
+        break;
+    case FileFailure::ReadOnlyFile:
+        reason += QStringLiteral("файл тесту позначено лише для читання. Зніміть позначку «Лише "
+                                 "для читання» у властивостях файлу і запишіть тест знову.");
+        break;
+    case FileFailure::InUse:
+        reason += QStringLiteral("файл тесту відкрито в іншій програмі. Закрийте його в тій "
+                                 "програмі і запишіть тест знову.");
+        break;
+    default:
+        reason += QStringLiteral("систему не вдалося записати файл. Запишіть тест знову; якщо "
+                                 "не вийде, перенесіть папку з програмою на інший диск.");
+        break;
+    }
+    if (QFileInfo(path).isFile())
+        reason += QStringLiteral(" Тест, записаний раніше, лишився без змін.");
+    return withSystemWords(reason, outcome);
+}
+
+QString readFailureReason(const FileOutcome &outcome)
+{
+    switch (outcome.failure) {
+    case FileFailure::NotFound:
+        return QStringLiteral("Тест не відкрито: файл тесту не знайдено. Запишіть тест у "
+                              "редакторі sentedit, що лежить у цій самій папці, і запустіть гру "
+                              "знову.");
+    case FileFailure::NotRegular:
+        return QStringLiteral("Тест не відкрито: «Тест.txt» тут не звичайний файл, тож гра не "
+                              "може його прочитати. Запишіть тест у редакторі sentedit з цієї "
+                              "самої папки.");
+    case FileFailure::NoPermission:
+        return withSystemWords(QStringLiteral("Тест не відкрито: немає дозволу читати файл "
+                                              "тесту. Попросіть того, хто доглядає комп’ютер, "
+                                              "дати вам дозвіл на цей файл."),
+                               outcome);
+    case FileFailure::InUse:
+        return withSystemWords(QStringLiteral("Тест не відкрито: файл тесту заблокувала інша "
+                                              "програма. Закрийте її і запустіть гру знову."),
+                               outcome);
+    default:
+        return withSystemWords(QStringLiteral("Тест не відкрито: файл тесту не вдалося "
+                                              "відкрити. Запустіть гру знову; якщо не вийде, "
+                                              "запишіть тест у редакторі sentedit ще раз."),
+                               outcome);
+    }
+}
+
+// The final place of the test: a link is followed to the file it names, so that a save keeps
+// the link and writes where the teacher pointed it.
+QString linkTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
 }
 
 } // namespace
@@ -172,7 +272,7 @@ TestFileError::TestFileError(QString path, QString reason)
 
 QString TestFileError::message() const
 {
-    return m_path + QStringLiteral(": ") + m_reason;
+    return m_reason + QLatin1Char('\n') + m_path;
 }
 
 QString testFilePath(const QString &folder)
@@ -183,20 +283,28 @@ QString testFilePath(const QString &folder)
 
 QStringList readTestEntries(QIODevice &device, const QString &path)
 {
-    CharStream in(device, path);
-    QStringList entries;
-    entries.reserve(TestEntryCount);
+    ByteStream in(device, path);
+    const bool marked = in.skipByteOrderMark();
+    QList<QByteArray> fields;
+    fields.reserve(TestEntryCount);
     for (int n = 1; n <= TestEntryCount; ++n) {
         while (in.peek() == ' ')
             in.advance();
-        if (in.peek() == CharStream::End)
+        if (in.peek() == ByteStream::End)
             throw TestFileError(path,
-                                QStringLiteral("файл тесту закінчується перед записом %1 "
-                                               "(потрібно %2 записи)")
-                                        .arg(n)
+                                QStringLiteral("Тест неповний: у файлі лише %1 з %2 частин "
+                                               "речень (початків і закінчень). Відкрийте "
+                                               "редактор sentedit з цієї самої папки, заповніть "
+                                               "усі поля і запишіть тест знову.")
+                                        .arg(n - 1)
                                         .arg(TestEntryCount));
-        entries.append(readField(in, n == TestEntryCount));
+        fields.append(readField(in, n == TestEntryCount));
     }
+    const bool utf8 = marked || readsAsUtf8(fields);
+    QStringList entries;
+    entries.reserve(TestEntryCount);
+    for (const QByteArray &field : fields)
+        entries.append(utf8 ? QString::fromUtf8(field) : decodeCodePage(field));
     return entries;
 }
 
@@ -204,16 +312,14 @@ QStringList readTestFile(const QString &folder)
 {
     const QString path = testFilePath(folder);
     const QFileInfo info(path);
-    if (!info.exists())
-        throw TestFileError(path, QStringLiteral("файл тесту не знайдено"));
     if (info.isDir())
-        throw TestFileError(path, QStringLiteral("на місці файлу тесту стоїть папка"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw TestFileError(path, file.error() == QFileDevice::PermissionsError
-                                          ? QStringLiteral("немає дозволу читати файл тесту")
-                                          : QStringLiteral("файл тесту не вдалося відкрити"));
-    }
+        throw TestFileError(path, QStringLiteral("Тест не відкрито: на місці файлу тесту стоїть "
+                                                 "папка. Перейменуйте її і запишіть тест у "
+                                                 "редакторі sentedit з цієї самої папки."));
+    QFile file;
+    const FileOutcome opened = openRegularFile(path, file);
+    if (!opened.ok())
+        throw TestFileError(path, readFailureReason(opened));
     return readTestEntries(file, path);
 }
 
@@ -269,14 +375,9 @@ QByteArray encodeTestFile(const QStringList &entries)
 void writeTestFile(const QString &folder, const QStringList &entries)
 {
     const QString path = testFilePath(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const FileFailure failure = lastFileFailure();
-        throw TestFileError(path, writeFailureReason(file, path, failure));
-    }
-    const QByteArray bytes = encodeTestFile(entries);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const FileFailure failure = lastFileFailure();
-        throw TestFileError(path, writeFailureReason(file, path, failure));
-    }
+    if (QFileInfo(path).isDir())
+        throw TestFileError(path, writeFailureReason(path, {FileFailure::Other, QString()}));
+    const FileOutcome written = replaceFileDurably(linkTarget(path), encodeTestFile(entries));
+    if (!written.ok())
+        throw TestFileError(path, writeFailureReason(path, written));
 }

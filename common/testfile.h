@@ -19,7 +19,7 @@ public:
 
     const QString &path() const { return m_path; }
     const QString &reason() const { return m_reason; }
-    // The path and the reason as one line, for a message box and for standard error.
+    // The reason, then the path on a line of its own: for a message box and for standard error.
     QString message() const;
     const char *what() const noexcept override { return m_what.constData(); }
 

@@ -1,5 +1,9 @@
 #include "endlessdevice.h"
 #include "roundtripmodel.h"
+#include "smallfilesystem.h"
+#ifdef Q_OS_LINUX
+#include "failingsync.h"
+#endif
 
 #include <testfile.h>
 
@@ -9,9 +13,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <csignal>
 #ifdef Q_OS_UNIX
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace {
@@ -64,9 +76,63 @@ QStringList emptyTest()
 
 enum class Saved { Nothing, File, Folder };
 
+// What stands in a save's way.
+enum class Obstacle { FullDisk, RoomForPartOfTheTest, FailingSync, ReadOnlyFile, OpenElsewhere };
+
+// What lies in the test's place for the player.
+enum class NoTest { Pipe, LinkToEndlessDevice, HugeFile };
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Holds a file open as a program that shares it with nobody does (Word, Excel) on Windows.
+class HeldOpen
+{
+public:
+    explicit HeldOpen(const QString &path)
+    {
+#ifdef Q_OS_WIN
+        m_handle = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        Q_UNUSED(path);
+#endif
+    }
+    ~HeldOpen()
+    {
+#ifdef Q_OS_WIN
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+#endif
+    }
+    HeldOpen(const HeldOpen &) = delete;
+    HeldOpen &operator=(const HeldOpen &) = delete;
+#ifdef Q_OS_WIN
+    bool isHeld() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+#else
+    // Elsewhere an open file keeps nobody from replacing it.
+    bool isHeld() const { return false; }
+#endif
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Saved)
+Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(NoTest)
 
 class TestFileTest : public QObject
 {
@@ -88,6 +154,14 @@ private slots:
     void writesEmptyTest();
     void failedWriteKeepsOldTest();
     void writeIntoFolderInTheWay();
+    void writeThatFailsKeepsTheOldTestWhole_data();
+    void writeThatFailsKeepsTheOldTestWhole();
+    void writeRemovesWhatAKilledSaveLeft();
+    void writeFollowsALinkToTheTest();
+    void refusesWhatIsNoTest_data();
+    void refusesWhatIsNoTest();
+    void readsATestWithAHugeTail();
+    void readFailsOnAFileOpenElsewhere();
     void emptyTestErasesOnlyASavedTestWithText_data();
     void emptyTestErasesOnlyASavedTestWithText();
 };
@@ -148,6 +222,26 @@ void TestFileTest::readsFields_data()
     withBlanks[3] = QString();
     QTest::newRow("empty lines are empty fields") << blankLines << withBlanks;
 
+    // A test mended in Notepad or a Linux editor comes back in UTF-8.
+    QStringList letters8 = letters;
+    letters8[2] = QStringLiteral("Так, друже");
+    QByteArray utf8;
+    for (const QString &entry : letters8)
+        utf8 += '"' + entry.toUtf8() + "\"\r\n";
+    QTest::newRow("UTF-8") << utf8 << letters8;
+    QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + utf8 << letters8;
+    const QStringList commas(24, QStringLiteral("a, b"));
+    QTest::newRow("ASCII with a byte-order mark") << "\xEF\xBB\xBF" + quotedFile(commas) << commas;
+    // One byte that is no UTF-8 anywhere in the fields keeps the whole file in the code page:
+    // "ї" in UTF-8 is "С—" there.
+    QStringList mixed = texts;
+    mixed[0] = QStringLiteral("С—");
+    mixed[23] = QStringLiteral("Ґ");
+    QTest::newRow("UTF-8 beside a code-page letter")
+            << "\"\xD1\x97\"\r\n" + quotedFile(texts.mid(1, 22)) + "\"\xA5\"\r\n" << mixed;
+    // Past the 24th field nothing counts, not even for the choice of the code.
+    QTest::newRow("UTF-8 only after the test") << quotedFile(letters) + "\"\xD1\x97\"\r\n" << letters;
+
     QByteArray noLastLineEnd = quotedFile(texts);
     noLastLineEnd.chop(2);
     QTest::newRow("no line end after the last record") << noLastLineEnd << texts;
@@ -187,7 +281,9 @@ void TestFileTest::failsWhenShort()
         QFAIL("a short test was read");
     } catch (const TestFileError &error) {
         QCOMPARE(error.path(), testFilePath(dir.path()));
-        QVERIFY2(error.reason().contains(QString::number(missingEntry)), qPrintable(error.reason()));
+        QVERIFY2(error.reason().startsWith(QStringLiteral("Тест неповний")), qPrintable(error.reason()));
+        QVERIFY2(error.reason().contains(QStringLiteral("лише %1 з 24").arg(missingEntry - 1)),
+                 qPrintable(error.reason()));
         QVERIFY(error.message().contains(error.path()));
     }
 }
@@ -397,6 +493,219 @@ void TestFileTest::writeIntoFolderInTheWay()
         QVERIFY(error.message().contains(error.path()));
     }
     QVERIFY(QFileInfo(testFilePath(dir.path())).isDir());
+}
+
+void TestFileTest::writeThatFailsKeepsTheOldTestWhole_data()
+{
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("не вистачає місця на диску");
+    QTest::newRow("full disk") << Obstacle::FullDisk << full;
+    QTest::newRow("room for part of the test") << Obstacle::RoomForPartOfTheTest << full;
+    QTest::newRow("sync fails") << Obstacle::FailingSync
+                                << QStringLiteral("систему не вдалося записати файл");
+    QTest::newRow("read-only file") << Obstacle::ReadOnlyFile
+                                    << QStringLiteral("позначено лише для читання");
+    QTest::newRow("open in another program") << Obstacle::OpenElsewhere
+                                             << QStringLiteral("відкрито в іншій програмі");
+}
+
+void TestFileTest::writeThatFailsKeepsTheOldTestWhole()
+{
+    QFETCH(Obstacle, obstacle);
+    QFETCH(QString, reason);
+    // A disk of 64 KB holds the old test; the new one is some 14 KB.
+    SmallFileSystem disk(64);
+    QTemporaryDir plain;
+    const bool onSmallDisk = obstacle == Obstacle::FullDisk
+            || obstacle == Obstacle::RoomForPartOfTheTest;
+    if (onSmallDisk && !disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = onSmallDisk ? disk.path() : plain.path();
+    const QString path = testFilePath(folder);
+    writeTestFile(folder, numbered(1, 24));
+    const QByteArray before = bytesOf(path);
+    QStringList longer = numbered(1, 24);
+    for (QString &text : longer)
+        text = text.repeated(70);
+
+    std::optional<HeldOpen> held;
+    switch (obstacle) {
+    case Obstacle::FullDisk:
+        QVERIFY(disk.fill());
+        break;
+    case Obstacle::RoomForPartOfTheTest:
+        QVERIFY(disk.fill(4096));
+        break;
+    case Obstacle::FailingSync:
+#ifdef Q_OS_LINUX
+        failSyncWith(EIO);
+#else
+        QSKIP("a failing sync is made on Linux");
+#endif
+        break;
+    case Obstacle::ReadOnlyFile:
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+        if (QFileInfo(path).isWritable())
+            QSKIP("this user writes into read-only files");
+        break;
+    case Obstacle::OpenElsewhere:
+        held.emplace(path);
+        if (!held->isHeld())
+            QSKIP("only Windows keeps others from replacing an open file");
+        break;
+    }
+
+    QString message;
+    try {
+        writeTestFile(folder, longer);
+    } catch (const TestFileError &error) {
+        message = error.message();
+    }
+#ifdef Q_OS_LINUX
+    failSyncWith(0);
+#endif
+    held.reset();
+    if (obstacle == Obstacle::ReadOnlyFile)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                              | QFile::WriteUser));
+    if (onSmallDisk)
+        QVERIFY(disk.empty());
+
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("лишився без змін")), qPrintable(message));
+    QVERIFY(message.contains(path));
+    QCOMPARE(bytesOf(path), before);
+    // Nothing of the failed save is left beside the test.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("Тест.txt")});
+
+    // Once the cause is gone, the same save goes through.
+    writeTestFile(folder, longer);
+    QCOMPARE(readTestFile(folder), longer);
+}
+
+void TestFileTest::writeRemovesWhatAKilledSaveLeft()
+{
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), numbered(1, 24));
+    // A save that is killed half-way leaves its unfinished file under a name of this kind.
+    const QString left = QDir(dir.path()).filePath(QStringLiteral(".Тест.txt.k1ll3d.new"));
+    QVERIFY(putFile(left, quotedFile(numbered(1, 17)).left(300)));
+    const QString other = QDir(dir.path()).filePath(QStringLiteral(".Інше.txt.k1ll3d.new"));
+    QVERIFY(putFile(other, "x"));
+#ifdef Q_OS_UNIX
+    // One that a save in another editor is still writing stays.
+    const QString busy = QDir(dir.path()).filePath(QStringLiteral(".Тест.txt.busy.new"));
+    QVERIFY(putFile(busy, "\"a\""));
+    const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX), 0);
+#endif
+
+    writeTestFile(dir.path(), numbered(2, 24));
+
+    QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(QFileInfo::exists(other));
+    QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFileInfo::exists(busy));
+    ::close(fd);
+#endif
+}
+
+void TestFileTest::writeFollowsALinkToTheTest()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("links to the test are made on Linux");
+#else
+    QTemporaryDir dir;
+    const QString kept = QDir(dir.path()).filePath(QStringLiteral("kept"));
+    QVERIFY(QDir().mkdir(kept));
+    writeTestFile(kept, numbered(1, 24));
+    QVERIFY(QFile::link(testFilePath(kept), testFilePath(dir.path())));
+
+    writeTestFile(dir.path(), numbered(3, 24));
+
+    QVERIFY(QFileInfo(testFilePath(dir.path())).isSymLink());
+    QCOMPARE(readTestFile(kept), numbered(3, 24));
+#endif
+}
+
+void TestFileTest::refusesWhatIsNoTest_data()
+{
+    QTest::addColumn<NoTest>("noTest");
+    QTest::addColumn<QString>("reason");
+    const QString notAFile = QStringLiteral("не звичайний файл");
+    QTest::newRow("pipe") << NoTest::Pipe << notAFile;
+    QTest::newRow("link to /dev/zero") << NoTest::LinkToEndlessDevice << notAFile;
+    QTest::newRow("1 GB of NUL bytes") << NoTest::HugeFile
+                                       << QStringLiteral("файл тесту завеликий");
+}
+
+void TestFileTest::refusesWhatIsNoTest()
+{
+    QFETCH(NoTest, noTest);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    switch (noTest) {
+    case NoTest::Pipe:
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#else
+        QSKIP("a pipe by the test's name is made on Linux");
+#endif
+        break;
+    case NoTest::LinkToEndlessDevice:
+#ifdef Q_OS_UNIX
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+#else
+        QSKIP("/dev/zero is Linux's");
+#endif
+        break;
+    case NoTest::HugeFile: {
+        // Sparse, so that the gigabyte costs no disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 30));
+        break;
+    }
+    }
+    try {
+        readTestFile(dir.path());
+        QFAIL("read a test from what is none");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.path(), path);
+        QVERIFY2(error.reason().contains(reason), qPrintable(error.reason()));
+    }
+}
+
+void TestFileTest::readsATestWithAHugeTail()
+{
+    QTemporaryDir dir;
+    QFile file(testFilePath(dir.path()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(quotedFile(numbered(1, 24))) > 0);
+    QVERIFY(file.resize(qint64(1) << 30));
+    file.close();
+    QCOMPARE(readTestFile(dir.path()), numbered(1, 24));
+}
+
+void TestFileTest::readFailsOnAFileOpenElsewhere()
+{
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), numbered(1, 24));
+    HeldOpen held(testFilePath(dir.path()));
+    if (!held.isHeld())
+        QSKIP("only Windows locks a file against other programs");
+    try {
+        readTestFile(dir.path());
+        QFAIL("read a test that another program holds");
+    } catch (const TestFileError &error) {
+        QVERIFY2(error.reason().contains(QStringLiteral("заблокувала інша програма")),
+                 qPrintable(error.reason()));
+    }
 }
 
 void TestFileTest::emptyTestErasesOnlyASavedTestWithText_data()

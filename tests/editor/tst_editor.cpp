@@ -1,3 +1,6 @@
+#include "failingsync.h"
+#include "smallfilesystem.h"
+
 #include <form1.h>
 
 #include <testfile.h>
@@ -208,7 +211,14 @@ private:
 #endif
 };
 
-enum class Obstacle { FolderInTheWay, ReadOnlyFolder, ReadOnlyFolderWithTest };
+enum class Obstacle {
+    FolderInTheWay,
+    ReadOnlyFolder,
+    ReadOnlyFolderWithTest,
+    ReadOnlyFile,
+    FullDisk,
+    FailingSync,
+};
 
 // Waits, from inside whatever event loop runs, for a question box over the window, keeps what it
 // shows and answers it; a save that asks nothing leaves it waiting.
@@ -515,43 +525,74 @@ void EditorTest::failingSaveKeepsEverything_data()
 {
     QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("reason");
-    const QString noPermission = QStringLiteral("немає дозволу на запис у цю папку");
+    const QString noPermission = QStringLiteral("у цю папку не можна записувати");
     QTest::newRow("a folder holds the test's name")
             << Obstacle::FolderInTheWay << QStringLiteral("на місці файлу тесту стоїть папка");
     QTest::newRow("old test in a read-only folder")
             << Obstacle::ReadOnlyFolderWithTest << noPermission;
     QTest::newRow("no test yet in a read-only folder") << Obstacle::ReadOnlyFolder << noPermission;
+    QTest::newRow("read-only test") << Obstacle::ReadOnlyFile
+                                    << QStringLiteral("файл тесту позначено лише для читання");
+    QTest::newRow("full disk") << Obstacle::FullDisk
+                               << QStringLiteral("не вистачає місця на диску");
+    QTest::newRow("sync fails") << Obstacle::FailingSync
+                                << QStringLiteral("систему не вдалося записати файл");
 }
 
 void EditorTest::failingSaveKeepsEverything()
 {
     QFETCH(Obstacle, obstacle);
     QFETCH(QString, reason);
-    QTemporaryDir dir;
-    const QString path = testPath(dir);
-    WritableAgain restore{dir.path()};
+    QTemporaryDir plain;
+    SmallFileSystem disk(256);
+    if (obstacle == Obstacle::FullDisk && !disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = obstacle == Obstacle::FullDisk ? disk.path() : plain.path();
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Тест.txt")));
+    WritableAgain restore{folder};
     std::optional<HeldToPermissions> held;
     const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
-    if (obstacle == Obstacle::FolderInTheWay) {
+    const bool hasOldTest = obstacle != Obstacle::FolderInTheWay
+            && obstacle != Obstacle::ReadOnlyFolder;
+    if (hasOldTest)
+        QVERIFY(putFile(path, oldTest));
+    switch (obstacle) {
+    case Obstacle::FolderInTheWay:
         QVERIFY(QDir().mkdir(path));
-    } else {
-        if (obstacle == Obstacle::ReadOnlyFolderWithTest)
-            QVERIFY(putFile(path, oldTest));
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case Obstacle::ReadOnlyFolder:
+    case Obstacle::ReadOnlyFolderWithTest:
+    case Obstacle::ReadOnlyFile: {
+        if (obstacle == Obstacle::ReadOnlyFile)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         held.emplace();
-        QFile probe(QDir(dir.path()).filePath(QStringLiteral("probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QSKIP("this user writes into read-only folders");
+        QFile probe(obstacle == Obstacle::ReadOnlyFile
+                            ? path
+                            : QDir(folder).filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (obstacle != Obstacle::ReadOnlyFile)
+                probe.remove();
+            QSKIP("this user writes where permissions forbid it");
         }
+        break;
     }
-    auto form = openWindow(dir.path());
+    case Obstacle::FullDisk:
+        QVERIFY(disk.fill());
+        break;
+    case Obstacle::FailingSync:
+        failSyncWith(EIO);
+        break;
+    }
+    auto form = openWindow(folder);
     QVERIFY(form);
     QPushButton *button = command1(*form);
     fillBoxes(*form);
     setShown(box(*form, 1), QStringLiteral("перший\nрядок"));
 
     QTest::mouseClick(button, Qt::LeftButton);
+    failSyncWith(0);
 
     QCOMPARE(form->reports.size(), 1);
     QVERIFY2(form->reports.first().contains(path), qPrintable(form->reports.first()));
@@ -560,25 +601,39 @@ void EditorTest::failingSaveKeepsEverything()
     QCOMPARE(shown(box(*form, 1)), QStringLiteral("перший\nрядок"));
     for (int n = 2; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), numbered(n));
+    // Nothing but the old test, byte for byte, and whatever filled the disk.
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                              | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("filler"));
     if (obstacle == Obstacle::FolderInTheWay)
         QVERIFY(QFileInfo(path).isDir() && QDir(path).isEmpty());
-    else if (obstacle == Obstacle::ReadOnlyFolderWithTest)
+    else if (hasOldTest)
         QCOMPARE(fileBytes(path), oldTest);
-    else
-        QVERIFY(QDir(dir.path()).isEmpty());
+    QCOMPARE(left, obstacle == Obstacle::ReadOnlyFolder ? QStringList()
+                                                        : QStringList{QStringLiteral("Тест.txt")});
 
     // Once the cause is gone, pressing again saves what was kept.
     held.reset();
-    if (obstacle == Obstacle::FolderInTheWay)
+    switch (obstacle) {
+    case Obstacle::FolderInTheWay:
         QVERIFY(QDir().rmdir(path));
-    else
-        QVERIFY(QFile::setPermissions(dir.path(),
+        break;
+    case Obstacle::ReadOnlyFile:
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        break;
+    case Obstacle::FullDisk:
+        QVERIFY(disk.empty());
+        break;
+    default:
+        QVERIFY(QFile::setPermissions(folder,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        break;
+    }
     QTest::mouseClick(button, Qt::LeftButton);
 
     QCOMPARE(form->reports.size(), 1);
     QVERIFY(!button->isEnabled());
-    const QStringList saved = readTestFile(dir.path());
+    const QStringList saved = readTestFile(folder);
     QCOMPARE(saved.first(), QStringLiteral("перший\r\nрядок"));
     QCOMPARE(saved.last(), numbered(TestEntryCount));
 }

@@ -267,7 +267,8 @@ void PlayerWindowTest::survivesBadTests()
         QVERIFY2(missingEntry != 0, qPrintable(error.message()));
         QCOMPARE(error.path(), testFilePath(dir.path()));
         if (!folder)
-            QVERIFY2(error.reason().contains(QString::number(missingEntry)), qPrintable(error.reason()));
+            QVERIFY2(error.reason().contains(QStringLiteral("лише %1 з 24").arg(missingEntry - 1)),
+                     qPrintable(error.reason()));
         return;
     }
     window.show();
