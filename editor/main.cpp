@@ -2,16 +2,17 @@
 
 #include <fonts.h>
 #include <qttexts.h>
+#include <startup.h>
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    useUkrainianQtTexts(app);
+    const auto app = startApplication(argc, argv);
+    useUkrainianQtTexts(*app);
     addMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     editor::Form1 window(QCoreApplication::applicationDirPath());
     window.load();
     window.showMaximized();
-    return app.exec();
+    return app->exec();
 }

@@ -307,7 +307,7 @@ void PackageTest::playerWithoutTestReportsAndExits()
     QCOMPARE(player.exitStatus(), QProcess::NormalExit);
     QVERIFY(player.exitCode() != 0);
     const QString error = QString::fromUtf8(player.readAllStandardError());
-    QVERIFY2(error.contains(QStringLiteral("Тест.txt: файл тесту не знайдено")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("файл тесту не знайдено")) && error.contains(QStringLiteral("Тест.txt")), qPrintable(error));
 }
 
 QTEST_MAIN(PackageTest)

@@ -1,0 +1,52 @@
+#include "startup.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt ends the program with a fatal message when no platform plugin starts; nothing of the
+// program can run then, so only the reason is told, in the pupil's and the teacher's language.
+void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        qtHandler(type, context, text);
+        return;
+    }
+    std::fputs(QStringLiteral("Програмі потрібна графічна стільниця (Windows або Linux з X11), "
+                              "а її не знайдено. Запустіть програму зі стільниці, подвійним "
+                              "клацанням у папці програми.\n")
+                       .toLocal8Bit()
+                       .constData(),
+               stderr);
+    std::fputs(("(" + text.toLocal8Bit() + ")\n").constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
+{
+    qtHandler = qInstallMessageHandler(fatalWithoutDesktop);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    return app;
+}
+
+void reportFatalError(QWidget *parent, const QString &title, const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // On these platforms a box has no screen, and waiting for a click would hold the program
+    // for good.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    QMessageBox::critical(parent, title, message);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+class QWidget;
+
+// Makes the program's one application object. Where no graphical desktop can be reached (no
+// display, an unknown platform), says so in Ukrainian on standard error and ends the program
+// with status 1 before any window is made.
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
+
+// Tells of a failure that ends the program: always on standard error, and in a critical
+// message box over `parent` where a person can answer one (not on a screenless platform).
+void reportFatalError(QWidget *parent, const QString &title, const QString &message);
