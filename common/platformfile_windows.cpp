@@ -9,6 +9,11 @@
 #include <io.h>
 #include <windows.h>
 
+// Older MinGW headers lack it.
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#endif
+
 namespace {
 
 std::wstring wide(const QString &path)
