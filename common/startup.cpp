@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Standard error carries UTF-8 on every system: Windows' ANSI code page would turn the Ukrainian
+// words into question marks.
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -21,10 +23,10 @@ void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, cons
     std::fputs(QStringLiteral("Програмі потрібна графічна стільниця (Windows або Linux з X11), "
                               "а її не знайдено. Запустіть програму зі стільниці, подвійним "
                               "клацанням у папці програми.\n")
-                       .toLocal8Bit()
+                       .toUtf8()
                        .constData(),
                stderr);
-    std::fputs(("(" + text.toLocal8Bit() + ")\n").constData(), stderr);
+    std::fputs(("(" + text.toUtf8() + ")\n").constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -41,7 +43,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 
 void reportFatalError(QWidget *parent, const QString &title, const QString &message)
 {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     std::fflush(stderr);
     // On these platforms a box has no screen, and waiting for a click would hold the program
     // for good.
