@@ -310,7 +310,11 @@ QStringList readTestEntries(QIODevice &device, const QString &path)
 
 QStringList readTestFile(const QString &folder)
 {
-    const QString path = testFilePath(folder);
+    return readTestFileAt(testFilePath(folder));
+}
+
+QStringList readTestFileAt(const QString &path)
+{
     const QFileInfo info(path);
     if (info.isDir())
         throw TestFileError(path, QStringLiteral("Тест не відкрито: на місці файлу тесту стоїть "

@@ -35,6 +35,10 @@ QString testFilePath(const QString &folder);
 // Reads the 24 entries of the test in the given folder; throws TestFileError.
 QStringList readTestFile(const QString &folder);
 
+// Reads the 24 entries of a test file named by its full path, wherever it lies; throws
+// TestFileError.
+QStringList readTestFileAt(const QString &path);
+
 // Parses 24 entries from an open device and stops right after the 24th; `path` only names the
 // source in errors. Throws TestFileError.
 QStringList readTestEntries(QIODevice &device, const QString &path);

@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +18,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <limits>
 
@@ -58,6 +64,15 @@ private:
     QPixmap m_picture;
 };
 
+// The one local file a drag brings, or an empty string when it brings anything else.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
 } // namespace
 
 Form1::Form1(const QString &folder, QWidget *parent)
@@ -66,6 +81,12 @@ Form1::Form1(const QString &folder, QWidget *parent)
     dressFormWindow(*this, QStringLiteral("Диктант тест "), 0x00FFFFFF, 15240, 10695, m_scale);
 
     createControls();
+
+    setAcceptDrops(true);
+    auto *open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { openTest(testFilePath(m_folder)); });
+    setAccessibleDescription(QStringLiteral("Щоб виправити записаний тест, натисніть Ctrl+O або "
+                                            "перетягніть файл тесту у вікно."));
 }
 
 Form1::~Form1()
@@ -110,9 +131,24 @@ void Form1::createControls()
                                "буде сформований"),
                 720, 8400);
 
+    // Under the board, on the window's own white, where dark letters read best.
+    m_done = new QLabel(this);
+    m_done->setObjectName(QStringLiteral("doneLine"));
+    m_done->setTextFormat(Qt::PlainText);
+    m_done->setWordWrap(true);
+    m_done->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_done->setFont(classroomFont(QStringLiteral("Times New Roman"), 14.25, 700, true));
+    QPalette donePalette = m_done->palette();
+    donePalette.setColor(QPalette::WindowText, fromBgr(0x00000000));
+    m_done->setPalette(donePalette);
+    place(m_done, 720, 9870, 13800, 780);
+    m_done->hide();
+
     auto *sponge = new Sponge(QStringLiteral(":/pictures/sponge.png"), this);
     sponge->setObjectName(QStringLiteral("Image2"));
     sponge->setAccessibleName(QStringLiteral("Стерти всі поля"));
+    sponge->setToolTip(QStringLiteral("Стерти всі поля.\nЩоб виправити записаний тест, натисніть "
+                                      "Ctrl+O або перетягніть файл тесту у вікно."));
     place(sponge, 11640, 8520, 1575, 1335);
     connect(sponge, &QAbstractButton::clicked, this, &Form1::emptyBoxes);
 
@@ -163,6 +199,9 @@ void Form1::createControls()
                         .arg(row + 1));
         box->setFont(boxFont);
         box->setPalette(boxPalette);
+        box->installEventFilter(this);
+        if (m_text1 == box)
+            m_text1->viewport()->installEventFilter(this);
         box->setCursor(Qt::UpArrowCursor);
         if (beginning)
             place(box, 600, 960 + 600 * row, 7400, 550);
@@ -237,13 +276,92 @@ void Form1::save()
     }
     m_text1->setPlainText(QString());
     m_command1->setEnabled(false);
+    m_command1->setToolTip(QStringLiteral("Тест записано. Щоб скласти новий тест, запустіть "
+                                          "редактор знову."));
+    tellDone(QStringLiteral("Тест записано: %1. Гра покаже його під час наступного запуску."),
+             testFilePath(m_folder));
+}
+
+void Form1::openTest(const QString &path)
+{
+    QStringList entries;
+    try {
+        entries = readTestFileAt(path);
+    } catch (const TestFileError &error) {
+        reportError(error.message());
+        return;
+    }
+    bool typed = false;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        typed = typed || !boxText(n).isEmpty();
+    if (typed && !askYesNo(QStringLiteral("У полях уже є текст. Замінити його тестом із файлу?")))
+        return;
+    QString first = entries.at(0);
+    first.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_text1->setPlainText(first);
+    for (int n = 2; n <= TestEntryCount; ++n)
+        m_lines[n]->setText(entries.at(n - 1));
+    tellDone(QStringLiteral("Тест відкрито: %1. Виправте поля й натисніть кнопку, щоб записати "
+                            "його."),
+             QDir::toNativeSeparators(path));
+    m_text1->setFocus();
+}
+
+void Form1::tellDone(const QString &what, const QString &path)
+{
+    // A path too long for the line is cut in its middle, where the folders least tell it apart;
+    // the whole of it stays in the tooltip.
+    const QFontMetrics metrics(m_done->font());
+    const int room = m_done->width() - metrics.horizontalAdvance(what.arg(QString()));
+    m_done->setText(what.arg(metrics.elidedText(path, Qt::ElideMiddle, std::max(room, 0))));
+    m_done->setToolTip(what.arg(path));
+    m_done->show();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openTest(path);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (droppedFile(drop->mimeData()).isEmpty())
+            break;
+        if (event->type() == QEvent::Drop)
+            dropEvent(drop);
+        else
+            drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Form1::confirmEmptySave()
 {
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         QStringLiteral("Записати порожній тест замість збереженого?"),
-                         QMessageBox::NoButton, this);
+    return askYesNo(QStringLiteral("Записати порожній тест замість збереженого?"));
+}
+
+bool Form1::askYesNo(const QString &text)
+{
+    QMessageBox question(QMessageBox::Question, windowTitle(), text, QMessageBox::NoButton, this);
     QPushButton *yes = question.addButton(QStringLiteral("Так"), QMessageBox::YesRole);
     QPushButton *no = question.addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
     question.setDefaultButton(no);

@@ -8,6 +8,7 @@
 #include <array>
 
 class OutlineFrame;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,10 +29,19 @@ public:
     // Start-up before the window is first shown: empties every box.
     void load();
 
+    // Puts the test saved at `path` into the boxes for mending, after asking when a box holds
+    // text; a file that is no test is reported and the boxes stay as they were.
+    void openTest(const QString &path);
+
 protected:
     // Tells the teacher why the test was not saved. Shows a critical message box over the
     // window and returns when it is closed.
     virtual void reportError(const QString &message);
+
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // Keeps a dropped file from being typed into a box as its name.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -39,6 +49,10 @@ private:
     void save();
     // Asks before an empty test takes the place of a saved one; true when the teacher agrees.
     bool confirmEmptySave();
+    // Asks a Так/Ні question over the window, Ні the default; true for Так.
+    bool askYesNo(const QString &question);
+    // Shows what the editor has just done on the line under the board.
+    void tellDone(const QString &what, const QString &path);
     // The text of box n (1..24) as it goes into the file.
     QString boxText(int n) const;
 
@@ -48,6 +62,7 @@ private:
     // Boxes 2..24; index 0 and 1 stay empty so that a box keeps its own number.
     std::array<QLineEdit *, TestEntryCount + 1> m_lines{};
     QPushButton *m_command1 = nullptr;
+    QLabel *m_done = nullptr;
     OutlineFrame *m_boxFrame = nullptr;
     OutlineFrame *m_buttonFrame = nullptr;
 

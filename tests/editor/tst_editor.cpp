@@ -12,14 +12,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -269,10 +272,70 @@ QAbstractButton *buttonOf(const QMessageBox &box, const QString &text)
 
 enum class Answer { ClickNo, Escape, Enter, ClickYes };
 
+void answer(QMessageBox &question, Answer with)
+{
+    switch (with) {
+    case Answer::ClickNo:
+        QTest::mouseClick(buttonOf(question, QStringLiteral("Ні")), Qt::LeftButton);
+        break;
+    case Answer::Escape:
+        QTest::keyClick(&question, Qt::Key_Escape);
+        break;
+    case Answer::Enter:
+        QTest::keyClick(&question, Qt::Key_Return);
+        break;
+    case Answer::ClickYes:
+        QTest::mouseClick(buttonOf(question, QStringLiteral("Так")), Qt::LeftButton);
+        break;
+    }
+}
+
+QLabel *doneLine(const QWidget &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("doneLine"));
+}
+
+// Drags what `data` holds over `target` and lets it go there, as a file manager or another
+// program would; true when the target took it.
+bool drop(QWidget *target, QMimeData &data)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
+bool dropFile(QWidget *target, const QString &path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // File managers offer the name as text too, which a box would otherwise type in.
+    data.setText(path);
+    return drop(target, data);
+}
+
+// Where a dragged test file may be let go: the board, or any box, the many-line first one too.
+enum class Way { CtrlO, DropOnBoard, DropOnBox, DropOnFirstBox };
+
+// A test as the player deals it, with a line break in the first beginning.
+QStringList mendableTest()
+{
+    QStringList entries;
+    entries << QStringLiteral("Весна\r\nприйшла") << QStringLiteral("у ґанок, і їжак є");
+    for (int n = 3; n <= TestEntryCount; ++n)
+        entries << numbered(n);
+    return entries;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Obstacle)
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Way)
 
 class EditorTest : public QObject
 {
@@ -287,6 +350,15 @@ private slots:
     void emptySaveOverASavedTestAsksFirst();
     void saveWritesTheTypedTextsInTheFileFormat();
     void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
+    void saveSaysWhereTheTestWent_data();
+    void saveSaysWhereTheTestWent();
+    void openPutsTheSavedTestInTheBoxes_data();
+    void openPutsTheSavedTestInTheBoxes();
+    void openAsksBeforeReplacingTypedText_data();
+    void openAsksBeforeReplacingTypedText();
+    void openReportsWhatIsNoTest_data();
+    void openReportsWhatIsNoTest();
+    void draggedTextStillGoesIntoABox();
     void failingSaveKeepsEverything_data();
     void failingSaveKeepsEverything();
     void failingSaveShowsTheErrorOverTheWindow();
@@ -404,22 +476,7 @@ void EditorTest::emptySaveOverASavedTestAsksFirst()
     QVERIFY(form);
     QPushButton *button = command1(*form);
 
-    Answerer answerer([answer](QMessageBox &question) {
-        switch (answer) {
-        case Answer::ClickNo:
-            QTest::mouseClick(buttonOf(question, QStringLiteral("Ні")), Qt::LeftButton);
-            break;
-        case Answer::Escape:
-            QTest::keyClick(&question, Qt::Key_Escape);
-            break;
-        case Answer::Enter:
-            QTest::keyClick(&question, Qt::Key_Return);
-            break;
-        case Answer::ClickYes:
-            QTest::mouseClick(buttonOf(question, QStringLiteral("Так")), Qt::LeftButton);
-            break;
-        }
-    });
+    Answerer answerer([answer](QMessageBox &question) { ::answer(question, answer); });
     if (key != Qt::Key_unknown)
         QTest::keyClick(form->windowHandle(), key);
     else
@@ -519,6 +576,199 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
         QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
     QVERIFY(!button->isEnabled());
     QCOMPARE(fileBytes(testPath(dir)), saved);
+}
+
+void EditorTest::saveSaysWhereTheTestWent_data()
+{
+    QTest::addColumn<QString>("subfolders");
+    QTest::newRow("program folder") << QString();
+    // Two folders of some 200 bytes each: a path far longer than the line.
+    const QString longName = QStringLiteral("Тести для третього класу ").repeated(4).trimmed();
+    QTest::newRow("path longer than the line") << longName + QLatin1Char('/') + longName;
+}
+
+void EditorTest::saveSaysWhereTheTestWent()
+{
+    QFETCH(QString, subfolders);
+    QTemporaryDir dir;
+    const QString folder = subfolders.isEmpty() ? dir.path() : dir.filePath(subfolders);
+    QVERIFY(QDir().mkpath(folder));
+    auto form = openWindow(folder);
+    QVERIFY(form);
+    QLabel *line = doneLine(*form);
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
+    fillBoxes(*form);
+
+    QTest::mouseClick(command1(*form), Qt::LeftButton);
+
+    const QString path = testFilePath(folder);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(line->isVisible());
+    QVERIFY2(line->text().startsWith(QStringLiteral("Тест записано: ")), qPrintable(line->text()));
+    QVERIFY2(line->text().endsWith(QStringLiteral("Тест.txt. Гра покаже його під час наступного "
+                                                  "запуску.")),
+             qPrintable(line->text()));
+    QCOMPARE(line->text().contains(path), subfolders.isEmpty());
+    QVERIFY(line->toolTip().contains(path));
+    // All of it shows, under the board and clear of the button and the sponge.
+    QVERIFY2(line->heightForWidth(line->width()) <= line->height(), qPrintable(line->text()));
+    QVERIFY(form->rect().contains(line->geometry()));
+    for (const char *name : {"Image1", "Image2", "Command1", "Label2"})
+        QVERIFY2(!line->geometry().intersects(
+                         form->findChild<QWidget *>(QLatin1String(name))->geometry()),
+                 name);
+    QVERIFY(command1(*form)->toolTip().contains(QStringLiteral("запустіть редактор знову")));
+}
+
+void EditorTest::openPutsTheSavedTestInTheBoxes_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("Ctrl+O") << Way::CtrlO;
+    QTest::newRow("dropped on the board") << Way::DropOnBoard;
+    QTest::newRow("dropped on a box") << Way::DropOnBox;
+    QTest::newRow("dropped on the first box") << Way::DropOnFirstBox;
+}
+
+void EditorTest::openPutsTheSavedTestInTheBoxes()
+{
+    QFETCH(Way, way);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QByteArray test = encodeTestFile(mendableTest());
+    // Ctrl+O opens the program's own test; a dropped one may lie anywhere under any name.
+    const QString path = way == Way::CtrlO
+            ? testPath(dir)
+            : QDir(elsewhere.path()).filePath(QStringLiteral("Диктант 3-Б.txt"));
+    QVERIFY(putFile(path, test));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    Answerer answerer([](QMessageBox &question) { question.reject(); });
+
+    switch (way) {
+    case Way::CtrlO:
+        QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+        break;
+    case Way::DropOnBoard:
+        QVERIFY(dropFile(form.get(), path));
+        break;
+    case Way::DropOnBox:
+        QVERIFY(dropFile(box(*form, 7), path));
+        break;
+    case Way::DropOnFirstBox:
+        QVERIFY(dropFile(qobject_cast<QPlainTextEdit *>(box(*form, 1))->viewport(), path));
+        break;
+    }
+    QCoreApplication::processEvents();
+
+    QVERIFY(!answerer.asked);
+    QVERIFY(form->reports.isEmpty());
+    QCOMPARE(shown(box(*form, 1)), QStringLiteral("Весна\nприйшла"));
+    for (int n = 2; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), mendableTest().at(n - 1));
+    QCOMPARE(QApplication::focusWidget(), box(*form, 1));
+    QVERIFY(doneLine(*form)->isVisible());
+    QVERIFY2(doneLine(*form)->text().startsWith(QStringLiteral("Тест відкрито: ")),
+             qPrintable(doneLine(*form)->text()));
+    QCOMPARE(fileBytes(path), test);
+
+    // Saved again unmended, it is the same test byte for byte.
+    QTest::mouseClick(command1(*form), Qt::LeftButton);
+    QCOMPARE(fileBytes(testPath(dir)), test);
+}
+
+void EditorTest::openAsksBeforeReplacingTypedText_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("replaces");
+    QTest::newRow("Ні") << Answer::ClickNo << false;
+    QTest::newRow("Escape") << Answer::Escape << false;
+    QTest::newRow("Enter takes the default") << Answer::Enter << false;
+    QTest::newRow("Так") << Answer::ClickYes << true;
+}
+
+void EditorTest::openAsksBeforeReplacingTypedText()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, replaces);
+    QTemporaryDir dir;
+    QVERIFY(putFile(testPath(dir), encodeTestFile(mendableTest())));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    // One box is enough to be worth keeping.
+    setShown(box(*form, 9), QStringLiteral("моє речення"));
+    Answerer answerer([answer](QMessageBox &question) { ::answer(question, answer); });
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QCOMPARE(answerer.text, QStringLiteral("У полях уже є текст. Замінити його тестом із файлу?"));
+    QCOMPARE(answerer.icon, QMessageBox::Question);
+    QCOMPARE(answerer.parent, form.get());
+    QCOMPARE(answerer.buttons, (QStringList{QStringLiteral("Ні"), QStringLiteral("Так")}));
+    QCOMPARE(answerer.defaultButton, QStringLiteral("Ні"));
+    QCOMPARE(answerer.escapeButton, QStringLiteral("Ні"));
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        QString expected = n == 9 ? QStringLiteral("моє речення") : QString();
+        if (replaces)
+            expected = QString(mendableTest().at(n - 1)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QCOMPARE(shown(box(*form, n)), expected);
+    }
+    QCOMPARE(doneLine(*form)->isVisible(), replaces);
+}
+
+void EditorTest::openReportsWhatIsNoTest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no saved test") << QByteArray() << false << QStringLiteral("Тест не відкрито: ");
+    QTest::newRow("dropped file holding three parts")
+            << QByteArray("\"a\"\r\n\"b\"\r\n\"c\"\r\n") << true << QStringLiteral("Тест неповний: ");
+}
+
+void EditorTest::openReportsWhatIsNoTest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, dropped);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    fillBoxes(*form);
+    Answerer answerer([](QMessageBox &question) { question.reject(); });
+
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("список.txt"));
+    if (dropped) {
+        QVERIFY(putFile(path, bytes));
+        QVERIFY(dropFile(form.get(), path));
+    } else {
+        QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents();
+
+    QVERIFY(!answerer.asked);
+    QCOMPARE(form->reports.size(), 1);
+    QVERIFY2(form->reports.first().startsWith(reason), qPrintable(form->reports.first()));
+    QVERIFY(form->reports.first().contains(dropped ? QDir::toNativeSeparators(path) : testPath(dir)));
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), numbered(n));
+    QVERIFY(!doneLine(*form)->isVisible());
+}
+
+void EditorTest::draggedTextStillGoesIntoABox()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QMimeData words;
+    words.setText(QStringLiteral("слово"));
+
+    QVERIFY(drop(box(*form, 4), words));
+
+    QCOMPARE(shown(box(*form, 4)), QStringLiteral("слово"));
+    QVERIFY(form->reports.isEmpty());
 }
 
 void EditorTest::failingSaveKeepsEverything_data()
