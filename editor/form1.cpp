@@ -21,6 +21,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -159,12 +161,19 @@ void Form1::createControls()
     m_command1->setAccessibleName(caption);
     m_command1->setFont(classroomFont(QStringLiteral("MS Sans Serif"), 18, 700));
     m_command1->setCursor(Qt::ArrowCursor);
-    // The whole face is grey, corners included, as on a graphical button.
-    QPalette buttonPalette = m_command1->palette();
-    buttonPalette.setColor(QPalette::Button, fromBgr(0x00808080));
-    buttonPalette.setColor(QPalette::Window, fromBgr(0x00808080));
-    m_command1->setPalette(buttonPalette);
-    m_command1->setAutoFillBackground(true);
+    // A native style may paint a push button from the system's theme whatever its palette says
+    // (Windows' own paints it white), so the button brings its own look: a flat face of its grey
+    // in a raised edge, drawn by a style sheet over Fusion, the same on every platform. The
+    // disabled caption is a light grey that shows the button greyed out.
+    QStyle *buttonStyle = QStyleFactory::create(QStringLiteral("Fusion"));
+    buttonStyle->setParent(m_command1);
+    m_command1->setStyle(buttonStyle);
+    m_command1->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: black; border: 2px solid;"
+                           " border-color: white black black white; }"
+                           "QPushButton:pressed { border-color: black white white black; }"
+                           "QPushButton:disabled { color: %2; }")
+                    .arg(fromBgr(0x00808080).name(), QColor(192, 192, 192).name()));
     // Outside a dialog a push button ignores Enter unless it is an auto-default one; the teacher
     // may save with Enter as well as with Space or a click.
     m_command1->setAutoDefault(true);

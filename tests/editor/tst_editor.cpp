@@ -3,6 +3,8 @@
 
 #include <form1.h>
 
+#include <controlface.h>
+
 #include <testfile.h>
 #include <twips.h>
 
@@ -367,6 +369,7 @@ private slots:
     void captionsAreExact_data();
     void captionsAreExact();
     void controlsLookAsDesigned();
+    void buttonShowsItsGreyEnabledAndDisabled();
     void spongeWorksFromTheKeyboard_data();
     void spongeWorksFromTheKeyboard();
     void focusFramesStandOut_data();
@@ -1026,6 +1029,29 @@ void EditorTest::controlsLookAsDesigned()
     QCOMPARE(button->palette().color(QPalette::Button), QColor(128, 128, 128));
     QVERIFY(button->font().bold());
     QCOMPARE(button->font().pointSizeF(), 18.0);
+}
+
+void EditorTest::buttonShowsItsGreyEnabledAndDisabled()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QPushButton *button = command1(*form);
+    // Inside the button's edge and its focus frame.
+    const QRect face = button->geometry().adjusted(6, 6, -6, -6);
+
+    const ControlFace enabled = readControlFace(form->grab().toImage(), face);
+    QVERIFY2(closeTo(enabled.face, QColor(128, 128, 128), 4), qPrintable(enabled.face.name()));
+    QVERIFY2(enabled.darker > 300 && enabled.lighter < 20,
+             qPrintable(QStringLiteral("%1 dark, %2 light").arg(enabled.darker).arg(enabled.lighter)));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());
+    // Greyed out: the same face, the caption lighter than it and nowhere dark.
+    const ControlFace disabled = readControlFace(form->grab().toImage(), face);
+    QVERIFY2(closeTo(disabled.face, QColor(128, 128, 128), 4), qPrintable(disabled.face.name()));
+    QVERIFY2(disabled.lighter > 300 && disabled.darker < 20,
+             qPrintable(QStringLiteral("%1 dark, %2 light").arg(disabled.darker).arg(disabled.lighter)));
 }
 
 void EditorTest::spongeWorksFromTheKeyboard_data()
