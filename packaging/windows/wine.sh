@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # wine.sh PROGRAM.exe [ARGUMENT...]: runs a Windows program under Wine's 64-bit loader in the
-# project's own Wine prefix (made on first use), quietly.
+# project's own Wine prefix (made on first use), quietly, with none of this machine's fonts.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
 loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
-export WINEPREFIX="${WINEPREFIX:-$cache/wine-$(dpkg-query -W -f='${Version}' wine64)}"
+# Wine offers a program the fonts fontconfig knows, and records each one it has found in the
+# prefix's registry, where it finds them again on every later start. So the prefix has never
+# been shown any, and a program has only the fonts it brings, as on a Windows computer.
+export FONTCONFIG_FILE="$here/no-fonts.conf"
+export WINEPREFIX="${WINEPREFIX:-$cache/wine-$(dpkg-query -W -f='${Version}' wine64)-no-fonts}"
 export WINEDEBUG=-all
 # No Mono or Gecko: their installers would ask on the prefix's first start.
 export WINEDLLOVERRIDES="mscoree,mshtml="
