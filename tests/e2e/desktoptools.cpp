@@ -141,6 +141,13 @@ QPoint editorPoint(const QString &window, int left, int top)
     return clientOrigin(window) + QPoint(scale.toWholePixels(left), scale.toWholePixels(top));
 }
 
+QRect editorRect(const QString &window, int left, int top, int width, int height)
+{
+    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    return QRect(clientOrigin(window) + QPoint(scale.toWholePixels(left), scale.toWholePixels(top)),
+                 QSize(scale.toWholePixels(width), scale.toWholePixels(height)));
+}
+
 void clickEditorButton(const QString &window)
 {
     click(editorPoint(window, 2040 + 5655 / 2, 8880 + 555 / 2));

@@ -50,6 +50,9 @@ QStringList typeTestIntoEditor(const QString &window);
 // The screen point of a place in the editor's window, given in twips.
 QPoint editorPoint(const QString &window, int left, int top);
 
+// The screen rectangle of a place in the editor's window, given in twips.
+QRect editorRect(const QString &window, int left, int top, int width, int height);
+
 // Clicks the editor's save button.
 void clickEditorButton(const QString &window);
 

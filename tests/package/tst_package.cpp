@@ -1,5 +1,7 @@
 #include "desktoptools.h"
 
+#include <controlface.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,6 +30,7 @@ private slots:
     void editorSavesWhatIsTyped();
     void playerDealsTheSavedTest();
     void playerWithoutTestReportsAndExits();
+    void editorShowsTheDesignsColours();
 
 private:
     bool isWindows() const { return m_system == QLatin1String("windows"); }
@@ -308,6 +311,74 @@ void PackageTest::playerWithoutTestReportsAndExits()
     QVERIFY(player.exitCode() != 0);
     const QString error = QString::fromUtf8(player.readAllStandardError());
     QVERIFY2(error.contains(QStringLiteral("файл тесту не знайдено")) && error.contains(QStringLiteral("Тест.txt")), qPrintable(error));
+}
+
+void PackageTest::editorShowsTheDesignsColours()
+{
+    QProcess editor;
+    start(editor, QStringLiteral("sentedit"));
+    const QString window = findWindow(QStringLiteral("^Диктант тест $"));
+    QVERIFY2(!window.isEmpty(), editor.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+
+    // The save button shows the design's grey, not the system's own button face: with the
+    // keyboard's frame around it at the start, without it once the focus has moved on, and with
+    // its caption greyed out once it is spent. Inside the face stays clear of edge and frame.
+    const QRect button = editorRect(window, 2040, 8880, 5655, 555);
+    const QRect face = button.adjusted(6, 6, -6, -6);
+    const QColor grey(128, 128, 128);
+    constexpr int Tolerance = 8;
+    const auto framePixels = [&button](const QImage &image) {
+        int count = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x) {
+                const bool edge = x < button.left() + 4 || x > button.right() - 4
+                        || y < button.top() + 4 || y > button.bottom() - 4;
+                const QColor colour = image.pixelColor(x, y);
+                count += edge && colour.red() > 200 && colour.green() > 200 && colour.blue() < 80;
+            }
+        return count;
+    };
+    const auto describe = [](const ControlFace &look) {
+        return QStringLiteral("face %1, %2 dark, %3 light")
+                .arg(look.face.name()).arg(look.darker).arg(look.lighter).toLocal8Bit();
+    };
+    QImage shown;
+    QVERIFY(QTest::qWaitFor([&] {
+        shown = screenshot(m_system + QStringLiteral("-editor-start.png"));
+        return framePixels(shown) > button.width() + button.height();
+    }, WindowWait));
+    ControlFace look = readControlFace(shown, face);
+    QVERIFY2(closeTo(look.face, grey, Tolerance) && look.darker > 300 && look.lighter < 20,
+             describe(look).constData());
+
+    const QStringList typed = typeTestIntoEditor(window);
+    shown = screenshot(m_system + QStringLiteral("-editor-typed.png"));
+    QCOMPARE(framePixels(shown), 0);
+    look = readControlFace(shown, face);
+    QVERIFY2(closeTo(look.face, grey, Tolerance) && look.darker > 300 && look.lighter < 20,
+             describe(look).constData());
+    // The boxes keep their dark green, with what was typed in white.
+    for (int n = 1; n <= 24; ++n) {
+        const int row = (n - 1) / 2;
+        const QRect box = n % 2 ? editorRect(window, 600, 960 + 600 * row, 7400, 550)
+                                : editorRect(window, 8040, 960 + 600 * row, 6800, 550);
+        const ControlFace boxLook = readControlFace(shown, box.adjusted(5, 5, -5, -5));
+        const QByteArray which = QByteArray::number(n) + ": " + describe(boxLook);
+        QVERIFY2(closeTo(boxLook.face, QColor(0, 64, 0), Tolerance), which.constData());
+        QVERIFY2(typed[n - 1].isEmpty() ? boxLook.lighter == 0 : boxLook.lighter > 100, which.constData());
+    }
+
+    clickEditorButton(window);
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), testFileBytes(typed), WindowWait);
+    QVERIFY(QTest::qWaitFor([&] {
+        look = readControlFace(screenshot(m_system + QStringLiteral("-editor-saved.png")), face);
+        return look.lighter > 300 && look.darker < 20;
+    }, WindowWait));
+    QVERIFY2(closeTo(look.face, grey, Tolerance), describe(look).constData());
+    editor.terminate();
+    QVERIFY(editor.waitForFinished());
 }
 
 QTEST_MAIN(PackageTest)
