@@ -31,6 +31,7 @@ private slots:
     void playerDealsTheSavedTest();
     void playerWithoutTestReportsAndExits();
     void editorShowsTheDesignsColours();
+    void wineOffersNoFontsOfThisMachine();
 
 private:
     bool isWindows() const { return m_system == QLatin1String("windows"); }
@@ -379,6 +380,24 @@ void PackageTest::editorShowsTheDesignsColours()
     QVERIFY2(closeTo(look.face, grey, Tolerance), describe(look).constData());
     editor.terminate();
     QVERIFY(editor.waitForFinished());
+}
+
+void PackageTest::wineOffersNoFontsOfThisMachine()
+{
+    if (!isWindows())
+        QSKIP("the clean Debian has only the fonts every desktop has");
+    // Wine records every font of this machine that it offers the programs under one key, so
+    // the programs above, and their screenshots, had no fonts but their folder's and Wine's own.
+    int status = 0;
+    const QString keys = run(QStringLiteral(WINE_SCRIPT),
+                             {QStringLiteral("reg"), QStringLiteral("query"),
+                              QStringLiteral("HKCU\\Software\\Wine\\Fonts"), QStringLiteral("/s")},
+                             &status);
+    QCOMPARE(status, 0);
+    const qsizetype key = keys.indexOf(QLatin1String("\\Fonts\\External Fonts"));
+    QVERIFY2(key >= 0, qPrintable(keys));
+    const QString external = keys.mid(key).section(QLatin1String("\r\n\r\n"), 0, 0);
+    QVERIFY2(!external.contains(QLatin1String("REG_")), qPrintable(external));
 }
 
 QTEST_MAIN(PackageTest)
