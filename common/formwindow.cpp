@@ -6,12 +6,12 @@
 #include <QIcon>
 #include <QWidget>
 
-void dressFormWindow(QWidget &window, const QString &caption, quint32 backColour, int widthTwips,
-                     int heightTwips, const TwipScale &scale)
+void dressFormWindow(QWidget &window, const QString &caption, const QString &icon,
+                     quint32 backColour, int widthTwips, int heightTwips, const TwipScale &scale)
 {
     window.setObjectName(QStringLiteral("Form1"));
     window.setWindowTitle(caption);
-    window.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    window.setWindowIcon(QIcon(QStringLiteral(":/pictures/") + icon));
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, fromBgr(backColour));
     window.setPalette(palette);
