@@ -63,7 +63,7 @@ private:
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
 {
-    dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon.png"), 0x00FFFFFF, 15240, 10695, m_scale);
+    dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon"), 0x00FFFFFF, 15240, 10695, m_scale);
 
     createControls();
 }
