@@ -2,15 +2,24 @@
 # Regenerate every picture from its hand-drawn SVG at the exact pixel size.
 set -e
 cd "$(dirname "$0")"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 r() { rsvg-convert -w "$2" -h "$3" "$1.svg" -o "${4:-$1}.png"; }
 r chalkboard 1298 893
 # The board is opaque and drawn with soft gradients: as a JPEG it decodes in a third of the time,
 # which the player's start-up feels.
 convert chalkboard.png -alpha off -quality 92 chalkboard.jpg && rm chalkboard.png
 r tick 480 320
-r icon 32 32
-r icon 128 128 icon-128
 r sponge 210 138
-# The programs' icon on Windows, for Explorer and the task bar.
-/usr/bin/convert icon-128.png \( -clone 0 -resize 16x16 \) \( -clone 0 -resize 48x48 \) icon.png \
-    -delete 0 icon-128.png icon.ico
+# The player's icon and the editor's: the window's, the Linux menu's, and the Windows programs' for
+# Explorer and the task bar, there from 16 to 256 pixels (the largest stored as PNG).
+for icon in icon editor-icon; do
+    r $icon 32 32
+    r $icon 128 128 $icon-128
+    sizes=()
+    for size in 16 24 32 48 64 128 256; do
+        r $icon $size $size "$tmp/$icon-$size"
+        sizes+=("$tmp/$icon-$size.png")
+    done
+    /usr/bin/convert "${sizes[@]}" $icon.ico
+done

@@ -6,12 +6,16 @@
 #include <QIcon>
 #include <QWidget>
 
-void dressFormWindow(QWidget &window, const QString &caption, quint32 backColour, int widthTwips,
-                     int heightTwips, const TwipScale &scale)
+void dressFormWindow(QWidget &window, const QString &caption, const QString &icon,
+                     quint32 backColour, int widthTwips, int heightTwips, const TwipScale &scale)
 {
     window.setObjectName(QStringLiteral("Form1"));
     window.setWindowTitle(caption);
-    window.setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    // The large picture serves a task bar or a window list that shows icons above 32 pixels.
+    QIcon pictures;
+    pictures.addFile(QStringLiteral(":/pictures/%1.png").arg(icon));
+    pictures.addFile(QStringLiteral(":/pictures/%1-128.png").arg(icon));
+    window.setWindowIcon(pictures);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, fromBgr(backColour));
     window.setPalette(palette);

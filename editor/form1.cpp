@@ -80,7 +80,7 @@ QString droppedFile(const QMimeData *data)
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
 {
-    dressFormWindow(*this, QStringLiteral("Диктант тест "), 0x00FFFFFF, 15240, 10695, m_scale);
+    dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon"), 0x00FFFFFF, 15240, 10695, m_scale);
 
     createControls();
 

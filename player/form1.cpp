@@ -66,7 +66,7 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     : QWidget(parent), m_folder(folder), m_random(std::move(random)), m_scale(logicalDpiY())
 {
     installCardAccessibility();
-    dressFormWindow(*this, QStringLiteral("Старт"), 0x00E0E0E0, 14925, 10950, m_scale);
+    dressFormWindow(*this, QStringLiteral("Старт"), QStringLiteral("icon"), 0x00E0E0E0, 14925, 10950, m_scale);
     // The caption is the design's; a screen reader is told what the window is.
     setAccessibleName(QStringLiteral("Гра «Склади речення»"));
     setAccessibleDescription(QStringLiteral(

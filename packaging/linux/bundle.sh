@@ -19,6 +19,7 @@ mkdir -p "$dest"/{lib,plugins,translations,fonts,icons,licenses}
 cp "$build/bin/sentplay" "$build/bin/sentedit" "$root/packaging/sentences-menu" "$dest/"
 cp "$root/samples/Тест.txt" "$dest/"
 cp "$root/assets/icon-128.png" "$dest/icons/sentences.png"
+cp "$root/assets/editor-icon-128.png" "$dest/icons/sentences-editor.png"
 cp "$translations/qtbase_uk.qm" "$dest/translations/"
 cp "$here/qt.conf" "$dest/"
 # The display, the JPEG chalkboard, and composed keys (dead keys, the apostrophe).

@@ -1,13 +1,18 @@
 #include "desktoptools.h"
+#include "peresources.h"
+
+#include <QBuffer>
 
 #include <controlface.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <unistd.h>
 
@@ -32,6 +37,13 @@ private slots:
     void playerWithoutTestReportsAndExits();
     void editorShowsTheDesignsColours();
     void wineOffersNoFontsOfThisMachine();
+    void exesCarryTheirManifest_data();
+    void exesCarryTheirManifest();
+    void exesCarryTheirVersion_data();
+    void exesCarryTheirVersion();
+    void exesCarryTheirOwnIcons();
+    void windowsShowTheirOwnIcons();
+    void menuEntriesShowTheirOwnIcons();
 
 private:
     bool isWindows() const { return m_system == QLatin1String("windows"); }
@@ -41,6 +53,8 @@ private:
     QString run(const QString &program, const QStringList &arguments, int *status = nullptr) const;
     // Starts the player, sees it open maximised and deal the test beside it, and ends it.
     void playerDeals(const QString &screenshotName);
+    // The resources of one of the unpacked Windows programs.
+    QList<PeResource> exeResources(const QString &exe) const;
 
     QString m_system;
     QString m_name = QStringLiteral("sentences-" PROJECT_VERSION);
@@ -398,6 +412,208 @@ void PackageTest::wineOffersNoFontsOfThisMachine()
     QVERIFY2(key >= 0, qPrintable(keys));
     const QString external = keys.mid(key).section(QLatin1String("\r\n\r\n"), 0, 0);
     QVERIFY2(!external.contains(QLatin1String("REG_")), qPrintable(external));
+}
+
+QList<PeResource> PackageTest::exeResources(const QString &exe) const
+{
+    QString error;
+    const QList<PeResource> resources = readPeResources(fileBytes(m_folder + QLatin1Char('/') + exe), &error);
+    if (resources.isEmpty())
+        qWarning().noquote() << exe << ":" << error;
+    return resources;
+}
+
+void PackageTest::exesCarryTheirManifest_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::newRow("player") << "sentplay.exe";
+    QTest::newRow("editor") << "sentedit.exe";
+}
+
+void PackageTest::exesCarryTheirManifest()
+{
+    if (!isWindows())
+        QSKIP("only a Windows program has a manifest");
+    QFETCH(QString, exe);
+    // Windows reads the manifest of a program from its resource 1 of type RT_MANIFEST (24).
+    QByteArray manifest;
+    for (const PeResource &resource : exeResources(exe))
+        if (resource.type == 24 && resource.name == QLatin1String("1"))
+            manifest = resource.data;
+    QVERIFY(!manifest.isEmpty());
+
+    // Windows heeds each setting only in its place in the tree.
+    QString level, commonControls;
+    QStringList supportedOs, dpiSettings, path;
+    QXmlStreamReader xml(manifest);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            path.removeLast();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        path << xml.name().toString();
+        const QString where = path.join(QLatin1Char('/'));
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (where == QLatin1String("assembly/trustInfo/security/requestedPrivileges/requestedExecutionLevel"))
+            level = attributes.value(QLatin1String("level")).toString();
+        else if (where == QLatin1String("assembly/compatibility/application/supportedOS"))
+            supportedOs << attributes.value(QLatin1String("Id")).toString();
+        else if (where == QLatin1String("assembly/dependency/dependentAssembly/assemblyIdentity")
+                 && attributes.value(QLatin1String("name")) == QLatin1String("Microsoft.Windows.Common-Controls"))
+            commonControls = attributes.value(QLatin1String("version")).toString() + QLatin1Char(' ')
+                    + attributes.value(QLatin1String("publicKeyToken")).toString();
+        else if (xml.name().startsWith(QLatin1String("dpiAware")))
+            dpiSettings << where;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    // No elevation prompt, and the program's own rights where it writes the test.
+    QCOMPARE(level, QStringLiteral("asInvoker"));
+    // Windows 10 and 11.
+    QCOMPARE(supportedOs, QStringList{QStringLiteral("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")});
+    QCOMPARE(commonControls, QStringLiteral("6.0.0.0 6595b64144ccf1df"));
+    // Qt chooses the DPI awareness at start-up and warns when a manifest has chosen first.
+    QCOMPARE(dpiSettings, QStringList());
+}
+
+void PackageTest::exesCarryTheirVersion_data()
+{
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("player") << "sentplay.exe" << "Речення — гра для учнів";
+    QTest::newRow("editor") << "sentedit.exe" << "Речення — редактор тесту для вчителя";
+}
+
+void PackageTest::exesCarryTheirVersion()
+{
+    if (!isWindows())
+        QSKIP("only a Windows program has a version resource");
+    QFETCH(QString, exe);
+    QFETCH(QString, description);
+    QList<PeResource> versions;
+    for (const PeResource &resource : exeResources(exe))
+        if (resource.type == 16)
+            versions << resource;
+    QCOMPARE(versions.size(), 1);
+    QCOMPARE(versions.first().language, quint16(0x0422));
+    const PeVersion version = readPeVersion(versions.first().data);
+    QVERIFY(version.valid);
+
+    // The numbers Explorer compares, from the project's version with 0 for the parts it lacks.
+    QStringList parts = QStringLiteral(PROJECT_VERSION).split(QLatin1Char('.'));
+    while (parts.size() < 4)
+        parts << QStringLiteral("0");
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(QString::number(version.fileVersion[i]), parts[i]);
+        QCOMPARE(QString::number(version.productVersion[i]), parts[i]);
+    }
+    // Ukrainian, in UTF-16: the one table, and what Explorer looks it up by.
+    const QString table = QStringLiteral("042204B0");
+    QCOMPARE(version.strings.keys(), QStringList{table});
+    QCOMPARE(version.translations, (QList<QPair<quint16, quint16>>{{0x0422, 1200}}));
+    const QMap<QString, QString> strings = version.strings.value(table);
+    QCOMPARE(strings.value(QStringLiteral("ProductName")), QStringLiteral("Речення"));
+    QCOMPARE(strings.value(QStringLiteral("FileDescription")), description);
+    QCOMPARE(strings.value(QStringLiteral("FileVersion")), QStringLiteral(PROJECT_VERSION));
+    QCOMPARE(strings.value(QStringLiteral("ProductVersion")), QStringLiteral(PROJECT_VERSION));
+    QCOMPARE(strings.value(QStringLiteral("OriginalFilename")), exe);
+}
+
+void PackageTest::exesCarryTheirOwnIcons()
+{
+    if (!isWindows())
+        QSKIP("a Linux program has no icon inside");
+    // Each program's first icon group, the one Explorer shows, picture by picture.
+    QMap<QString, QMap<int, QImage>> icons;
+    for (const QString &exe : {QStringLiteral("sentplay.exe"), QStringLiteral("sentedit.exe")}) {
+        const QList<PeResource> resources = exeResources(exe);
+        QByteArray ico;
+        for (const PeResource &resource : resources)
+            if (resource.type == 14 && ico.isEmpty())
+                ico = iconFile(resource.data, resources);
+        QVERIFY2(!ico.isEmpty(), qPrintable(exe));
+        QBuffer buffer(&ico);
+        QImageReader reader(&buffer, "ico");
+        QMap<int, QImage> &pictures = icons[exe];
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            QVERIFY(reader.jumpToImage(i));
+            const QImage picture = reader.read();
+            QVERIFY2(!picture.isNull(), qPrintable(exe + QStringLiteral(": ") + reader.errorString()));
+            QCOMPARE(picture.width(), picture.height());
+            pictures.insert(picture.width(), picture.convertToFormat(QImage::Format_ARGB32));
+        }
+        QCOMPARE(pictures.keys(), (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+    }
+    // The programs' own pictures, the same the windows show, and at no size alike.
+    QCOMPARE(icons[QStringLiteral("sentplay.exe")].value(32),
+             QImage(QStringLiteral(ASSETS_DIR "/icon.png")).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(icons[QStringLiteral("sentedit.exe")].value(32),
+             QImage(QStringLiteral(ASSETS_DIR "/editor-icon.png")).convertToFormat(QImage::Format_ARGB32));
+    for (int size : icons[QStringLiteral("sentplay.exe")].keys())
+        QVERIFY2(icons[QStringLiteral("sentplay.exe")].value(size) != icons[QStringLiteral("sentedit.exe")].value(size),
+                 qPrintable(QString::number(size)));
+}
+
+void PackageTest::windowsShowTheirOwnIcons()
+{
+    // The icon a taskbar or a window list shows for a window, as the X server holds it: the
+    // program's picture at 32 pixels among the sizes the window offers.
+    QMap<QString, QImage> shown;
+    for (const auto &[program, title] : {std::pair{QStringLiteral("sentplay"), QStringLiteral("^Старт$")},
+                                         std::pair{QStringLiteral("sentedit"), QStringLiteral("^Диктант тест $")}}) {
+        QProcess process;
+        start(process, program);
+        const QString window = findWindow(title);
+        QVERIFY2(!window.isEmpty(), process.readAllStandardError().constData());
+        const QString property = tool(QStringLiteral("xprop"),
+                                      {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("-f"),
+                                       QStringLiteral("_NET_WM_ICON"), QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+        process.terminate();
+        QVERIFY(process.waitForFinished());
+        // Width, height, then that many ARGB pixels, for each size in turn.
+        QList<quint32> values;
+        for (const QString &value : property.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            values << value.trimmed().toUInt();
+        for (qsizetype at = 0; at + 2 <= values.size();) {
+            const int width = int(values[at]), height = int(values[at + 1]);
+            QVERIFY(width > 0 && height > 0 && at + 2 + qsizetype(width) * height <= values.size());
+            if (width == 32 && height == 32) {
+                QImage image(width, height, QImage::Format_ARGB32);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        image.setPixel(x, y, values[at + 2 + y * width + x]);
+                shown.insert(program, image);
+            }
+            at += 2 + qsizetype(width) * height;
+        }
+        QVERIFY2(shown.contains(program), qPrintable(property.left(200)));
+    }
+    QCOMPARE(shown.value(QStringLiteral("sentplay")),
+             QImage(QStringLiteral(ASSETS_DIR "/icon.png")).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(shown.value(QStringLiteral("sentedit")),
+             QImage(QStringLiteral(ASSETS_DIR "/editor-icon.png")).convertToFormat(QImage::Format_ARGB32));
+}
+
+void PackageTest::menuEntriesShowTheirOwnIcons()
+{
+    if (isWindows())
+        QSKIP("a Windows folder needs no menu script");
+    int status = 0;
+    run(QStringLiteral(IN_CLEAN_SYSTEM_SCRIPT), {m_cleanRoot, m_runFolder + QStringLiteral("/sentences-menu")}, &status);
+    QCOMPARE(status, 0);
+    for (const auto &[program, picture] : {std::pair{QStringLiteral("sentplay"), QStringLiteral("icon-128.png")},
+                                           std::pair{QStringLiteral("sentedit"), QStringLiteral("editor-icon-128.png")}}) {
+        const QString entry = QString::fromUtf8(fileBytes(m_cleanRoot + QStringLiteral("/home/pupil/.local/share/applications/")
+                                                          + program + QStringLiteral(".desktop")));
+        QString icon;
+        for (const QString &line : entry.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Icon=")))
+                icon = line.mid(5);
+        QVERIFY2(icon.startsWith(m_runFolder + QLatin1Char('/')), qPrintable(entry));
+        const QByteArray shown = fileBytes(m_cleanRoot + icon);
+        QVERIFY2(!shown.isEmpty(), qPrintable(icon));
+        QCOMPARE(shown, fileBytes(QStringLiteral(ASSETS_DIR "/") + picture));
+    }
 }
 
 QTEST_MAIN(PackageTest)
