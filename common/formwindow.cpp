@@ -1,9 +1,9 @@
 #include "formwindow.h"
 
 #include "colours.h"
-#include "twips.h"
 
 #include <QIcon>
+#include <QtMath>
 #include <QWidget>
 
 void dressFormWindow(QWidget &window, const QString &caption, const QString &icon,
@@ -21,4 +21,12 @@ void dressFormWindow(QWidget &window, const QString &caption, const QString &ico
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     window.resize(scale.toWholePixels(widthTwips), scale.toWholePixels(heightTwips));
+    window.setMinimumSize(qCeil(scale.toPixels(widthTwips) * SmallestBoard),
+                          qCeil(scale.toPixels(heightTwips) * SmallestBoard));
+}
+
+TwipScale boardScale(const QWidget &window, int widthTwips, int heightTwips)
+{
+    return TwipScale::fitting(window.logicalDpiY(), QSizeF(widthTwips, heightTwips), window.size(),
+                              SmallestBoard);
 }

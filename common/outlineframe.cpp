@@ -2,10 +2,21 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 OutlineFrame::OutlineFrame(QWidget *parent, QList<Band> bands, int outside)
-    : QFocusFrame(parent), m_bands(std::move(bands)), m_outside(outside)
+    : QFocusFrame(parent), m_designBands(std::move(bands)), m_designOutside(outside),
+      m_bands(m_designBands), m_outside(outside)
 {
     hide();
+}
+
+void OutlineFrame::setMagnification(qreal factor)
+{
+    m_outside = qRound(m_designOutside * factor);
+    for (qsizetype i = 0; i < m_bands.size(); ++i)
+        m_bands[i].width = std::max(1, qRound(m_designBands[i].width * factor));
+    update();
 }
 
 void OutlineFrame::follow(QWidget *target)

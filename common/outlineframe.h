@@ -20,6 +20,10 @@ public:
     // control's edge (0: the frame lies on the control's own edge, inside it).
     OutlineFrame(QWidget *parent, QList<Band> bands, int outside);
 
+    // Draws the bands and the distance outside `factor` times as wide as given, each band at
+    // least 1 pixel: the frame grows and shrinks with the board it lies on.
+    void setMagnification(qreal factor);
+
     // Lies over `target`, a child of the same parent, above every other child; hides when
     // target is null.
     void follow(QWidget *target);
@@ -28,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QList<Band> m_designBands;
+    int m_designOutside;
     QList<Band> m_bands;
     int m_outside;
 };

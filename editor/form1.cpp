@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
@@ -31,6 +32,13 @@
 namespace editor {
 
 namespace {
+
+// The client area of the design, in twips.
+constexpr int DesignWidth = 15240;
+constexpr int DesignHeight = 10695;
+constexpr qreal InstructionPoints = 14.25;
+constexpr qreal BoxPoints = 18;
+constexpr qreal ButtonPoints = 18;
 
 // The sponge: a stretched picture that works as a button. A left click on it, Space or Enter
 // wipes the boxes; a click leaves the focus where it was, so typing goes on in the same box.
@@ -80,9 +88,11 @@ QString droppedFile(const QMimeData *data)
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
 {
-    dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon"), 0x00FFFFFF, 15240, 10695, m_scale);
+    dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon"), 0x00FFFFFF, DesignWidth,
+                    DesignHeight, m_scale);
 
     createControls();
+    relayout();
 
     setAcceptDrops(true);
     auto *open = new QShortcut(QKeySequence::Open, this);
@@ -101,28 +111,27 @@ void Form1::createControls()
 {
     // Children are stacked in creation order, so the controls are made from the bottom up:
     // a later control is drawn over an earlier one and takes the mouse where they overlap.
-    auto place = [this](QWidget *control, int left, int top, int width, int height) {
-        control->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(top),
-                             m_scale.toWholePixels(width), m_scale.toWholePixels(height));
+    // Every control is placed by relayout(), from its design place and font size kept here.
+    auto place = [this](QWidget *control, int left, int top, int width, int height, qreal points = 0) {
+        m_placed.append({control, QRect(left, top, width, height), points});
     };
-    auto instruction = [this](const char *name, const QString &caption, int left, int top) {
+    auto instruction = [this, &place](const char *name, const QString &caption, int left, int top) {
         auto *label = new QLabel(caption, this);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
-        label->setFont(classroomFont(QStringLiteral("Times New Roman"), 14.25, 700, true));
+        label->setFont(classroomFont(QStringLiteral("Times New Roman"), InstructionPoints, 700, true));
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, fromBgr(0x00FFFFFF));
         label->setPalette(palette);
-        label->move(m_scale.toWholePixels(left), m_scale.toWholePixels(top));
-        label->adjustSize();
+        // As wide and as tall as its text.
+        place(label, left, top, 0, 0, InstructionPoints);
     };
 
     auto *board = new QLabel(this);
     board->setObjectName(QStringLiteral("Image1"));
     place(board, 0, 0, 15255, 9855);
-    board->setPixmap(pictureAtSize(QStringLiteral(":/pictures/chalkboard.jpg"), board->size(),
-                                   devicePixelRatioF()));
     board->setScaledContents(true);
+    m_board = board;
 
     instruction("Label1",
                 QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких "
@@ -139,11 +148,11 @@ void Form1::createControls()
     m_done->setTextFormat(Qt::PlainText);
     m_done->setWordWrap(true);
     m_done->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_done->setFont(classroomFont(QStringLiteral("Times New Roman"), 14.25, 700, true));
+    m_done->setFont(classroomFont(QStringLiteral("Times New Roman"), InstructionPoints, 700, true));
     QPalette donePalette = m_done->palette();
     donePalette.setColor(QPalette::WindowText, fromBgr(0x00000000));
     m_done->setPalette(donePalette);
-    place(m_done, 720, 9870, 13800, 780);
+    place(m_done, 720, 9870, 13800, 780, InstructionPoints);
     m_done->hide();
 
     auto *sponge = new Sponge(QStringLiteral(":/pictures/sponge.png"), this);
@@ -159,7 +168,7 @@ void Form1::createControls()
     m_command1->setObjectName(QStringLiteral("Command1"));
     // Named as it reads, so that a pupil or teacher who says what they see is understood.
     m_command1->setAccessibleName(caption);
-    m_command1->setFont(classroomFont(QStringLiteral("MS Sans Serif"), 18, 700));
+    m_command1->setFont(classroomFont(QStringLiteral("MS Sans Serif"), ButtonPoints, 700));
     m_command1->setCursor(Qt::ArrowCursor);
     // A native style may paint a push button from the system's theme whatever its palette says
     // (Windows' own paints it white), so the button brings its own look: a flat face of its grey
@@ -177,10 +186,10 @@ void Form1::createControls()
     // Outside a dialog a push button ignores Enter unless it is an auto-default one; the teacher
     // may save with Enter as well as with Space or a click.
     m_command1->setAutoDefault(true);
-    place(m_command1, 2040, 8880, 5655, 555);
+    place(m_command1, 2040, 8880, 5655, 555, ButtonPoints);
     connect(m_command1, &QPushButton::clicked, this, &Form1::save);
 
-    const QFont boxFont = classroomFont(QStringLiteral("Times New Roman"), 18, 700, true);
+    const QFont boxFont = classroomFont(QStringLiteral("Times New Roman"), BoxPoints, 700, true);
     QPalette boxPalette = palette();
     boxPalette.setColor(QPalette::Base, fromBgr(0x00004000));
     boxPalette.setColor(QPalette::Text, fromBgr(0x00FFFFFF));
@@ -213,9 +222,9 @@ void Form1::createControls()
             m_text1->viewport()->installEventFilter(this);
         box->setCursor(Qt::UpArrowCursor);
         if (beginning)
-            place(box, 600, 960 + 600 * row, 7400, 550);
+            place(box, 600, 960 + 600 * row, 7400, 550, BoxPoints);
         else
-            place(box, 8040, 960 + 600 * row, 6800, 550);
+            place(box, 8040, 960 + 600 * row, 6800, 550, BoxPoints);
     }
 
     setTabOrder(m_command1, m_text1);
@@ -238,6 +247,44 @@ void Form1::createControls()
         m_boxFrame->follow(mine && !button ? now : nullptr);
         m_buttonFrame->follow(mine && button ? now : nullptr);
     });
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void Form1::relayout()
+{
+    if (!m_boxFrame) // a resize while the controls are being made
+        return;
+    m_scale = boardScale(*this, DesignWidth, DesignHeight);
+    for (const Placed &placed : m_placed) {
+        QWidget *control = placed.control;
+        // Letters are set at the size they are shown, not stretched from the design's; a box
+        // keeps its text and its caret meanwhile.
+        if (placed.points > 0 && control->font().pointSizeF() != m_scale.toPoints(placed.points)) {
+            QFont font = control->font();
+            font.setPointSizeF(m_scale.toPoints(placed.points));
+            control->setFont(font);
+        }
+        const QRect &twips = placed.twips;
+        if (twips.isEmpty()) {
+            control->move(m_scale.toWindow(twips.left(), twips.top()));
+            control->adjustSize();
+        } else {
+            control->setGeometry(m_scale.toWindow(twips.left(), twips.top(), twips.width(), twips.height()));
+        }
+    }
+    if (m_board->pixmap().size() != m_board->size() * devicePixelRatioF())
+        m_board->setPixmap(pictureAtSize(QStringLiteral(":/pictures/chalkboard.jpg"), m_board->size(),
+                                         devicePixelRatioF()));
+    m_boxFrame->setMagnification(m_scale.factor());
+    m_buttonFrame->setMagnification(m_scale.factor());
+    for (OutlineFrame *frame : {m_boxFrame, m_buttonFrame})
+        if (frame->isVisible())
+            frame->follow(focusWidget());
 }
 
 void Form1::load()

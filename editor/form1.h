@@ -34,6 +34,7 @@ public:
     void openTest(const QString &path);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     // Tells the teacher why the test was not saved. Shows a critical message box over the
     // window and returns when it is closed.
     virtual void reportError(const QString &message);
@@ -45,6 +46,8 @@ protected:
 
 private:
     void createControls();
+    // Places and sizes every control, and sets its letters, for the window's present size.
+    void relayout();
     void emptyBoxes();
     void save();
     // Asks before an empty test takes the place of a saved one; true when the teacher agrees.
@@ -58,6 +61,16 @@ private:
 
     QString m_folder;
     TwipScale m_scale;
+    // A control with its design place in twips (of no size: as large as its text) and its font
+    // size in points (0: the control has no text of its own).
+    struct Placed
+    {
+        QWidget *control;
+        QRect twips;
+        qreal points;
+    };
+    QList<Placed> m_placed;
+    QLabel *m_board = nullptr;
     QPlainTextEdit *m_text1 = nullptr;
     // Boxes 2..24; index 0 and 1 stay empty so that a box keeps its own number.
     std::array<QLineEdit *, TestEntryCount + 1> m_lines{};

@@ -15,12 +15,21 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace player {
 
 namespace {
 
 constexpr int TickInterval = 2000;
+// The client area of the design, in twips.
+constexpr int DesignWidth = 14925;
+constexpr int DesignHeight = 10950;
+constexpr qreal CardPoints = 14.25;
+constexpr qreal ScorePoints = 13.5;
+constexpr int LineWidth = 2;
 
 void setTextColour(QLabel *label, const QColor &colour)
 {
@@ -66,7 +75,8 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     : QWidget(parent), m_folder(folder), m_random(std::move(random)), m_scale(logicalDpiY())
 {
     installCardAccessibility();
-    dressFormWindow(*this, QStringLiteral("Старт"), QStringLiteral("icon"), 0x00E0E0E0, 14925, 10950, m_scale);
+    dressFormWindow(*this, QStringLiteral("Старт"), QStringLiteral("icon"), 0x00E0E0E0, DesignWidth, DesignHeight,
+                    m_scale);
     // The caption is the design's; a screen reader is told what the window is.
     setAccessibleName(QStringLiteral("Гра «Склади речення»"));
     setAccessibleDescription(QStringLiteral(
@@ -78,7 +88,7 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     m_timer1.setInterval(TickInterval);
     m_timer2.setInterval(TickInterval);
     connect(&m_timer1, &QTimer::timeout, this, [this] {
-        m_board.tickTimer1(float(m_scale.toTwips(frameGeometry().height())), *m_random);
+        m_board.tickTimer1(dealHeight(), *m_random);
         mirror();
     });
     connect(&m_timer2, &QTimer::timeout, this, [this] {
@@ -87,7 +97,7 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     });
     m_timer1.start();
     m_timer2.start();
-    mirror();
+    relayout();
 }
 
 Form1::~Form1()
@@ -106,22 +116,20 @@ void Form1::createControls()
 {
     // Children are stacked in creation order, so the controls are made from the bottom up:
     // a later control is drawn over an earlier one and takes the mouse where they overlap.
+    // The pictures, lines and score lines are placed by relayout(), the cards by mirror().
     auto picture = [this](const char *name, const QString &file, int left, int top, int width,
                           int height) {
         auto *image = new QLabel(this);
         image->setObjectName(QLatin1String(name));
-        image->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(top),
-                           m_scale.toWholePixels(width), m_scale.toWholePixels(height));
-        image->setPixmap(pictureAtSize(file, image->size(), devicePixelRatioF()));
         image->setScaledContents(true);
+        m_pictures.append({image, file, QRect(left, top, width, height)});
     };
-    const QFont cardFont = classroomFont(QStringLiteral("Bookman Old Style"), 14.25, 600);
-    auto card = [this, &cardFont](int n) {
+    auto card = [this](int n) {
         auto *label = new CardLabel(n, this);
         label->setObjectName(QStringLiteral("Label%1").arg(n));
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(cardFont);
+        label->setFont(classroomFont(QStringLiteral("Bookman Old Style"), CardPoints, 600));
         label->hide();
         label->onPress = [this, n](Qt::MouseButton button, QPointF at) { cardPressed(n, button, at); };
         label->onMove = [this, n](Qt::MouseButtons buttons, QPointF at) { cardMoved(n, buttons, at); };
@@ -138,9 +146,7 @@ void Form1::createControls()
         palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
         frame->setPalette(palette);
         frame->setAutoFillBackground(true);
-        constexpr int BorderWidth = 2;
-        frame->setGeometry(m_scale.toWholePixels(left), m_scale.toWholePixels(y) - BorderWidth / 2,
-                           m_scale.toWholePixels(right) - m_scale.toWholePixels(left), BorderWidth);
+        m_lines.append({frame, left, right, y});
     };
 
     picture("Image1", QStringLiteral(":/pictures/chalkboard.jpg"), 120, 7680, 2895, 1815);
@@ -151,9 +157,8 @@ void Form1::createControls()
         auto *score = new QLabel(this);
         score->setObjectName(QStringLiteral("Label%1").arg(25 + i));
         score->setTextFormat(Qt::PlainText);
-        score->setFont(classroomFont(QStringLiteral("MS Sans Serif"), 13.5, 700));
+        score->setFont(classroomFont(QStringLiteral("MS Sans Serif"), ScorePoints, 700));
         setTextColour(score, fromBgr(scoreColours[i]));
-        score->move(m_scale.toWholePixels(360), m_scale.toWholePixels(7800 + 600 * i));
         m_scores[i] = score;
     }
     line("Line1_0", 840, 14880, 120);
@@ -168,6 +173,67 @@ void Form1::createControls()
     m_focusFrame->setObjectName(QStringLiteral("focusFrame"));
     m_pickFrame = new OutlineFrame(this, {{Qt::black, 5}}, 9);
     m_pickFrame->setObjectName(QStringLiteral("pickFrame"));
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void Form1::relayout()
+{
+    if (!m_focusFrame) // a resize while the controls are being made
+        return;
+    m_scale = boardScale(*this, DesignWidth, DesignHeight);
+    for (const Picture &picture : m_pictures) {
+        const QRect place = m_scale.toWindow(picture.twips.left(), picture.twips.top(),
+                                             picture.twips.width(), picture.twips.height());
+        if (picture.image->size() != place.size() || picture.image->pixmap().isNull())
+            picture.image->setPixmap(pictureAtSize(picture.file, place.size(), devicePixelRatioF()));
+        picture.image->setGeometry(place);
+    }
+    const int lineWidth = m_scale.toLinePixels(LineWidth);
+    for (const Line &line : m_lines) {
+        const QPoint from = m_scale.toWindow(line.left, line.y);
+        const QPoint to = m_scale.toWindow(line.right, line.y);
+        line.frame->setGeometry(from.x(), from.y() - lineWidth / 2, to.x() - from.x(), lineWidth);
+    }
+    // Letters are set at the size they are shown, not stretched from the design's.
+    auto scaledFont = [this](const QWidget *control, qreal designPoints) {
+        QFont font = control->font();
+        font.setPointSizeF(m_scale.toPoints(designPoints));
+        return font;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (m_scores[i]->font().pointSizeF() != m_scale.toPoints(ScorePoints)) {
+            m_scores[i]->setFont(scaledFont(m_scores[i], ScorePoints));
+            m_scores[i]->adjustSize();
+        }
+        m_scores[i]->move(m_scale.toWindow(360, 7800 + 600 * i));
+    }
+    for (int n = 1; n <= BoardState::CardCount; ++n) {
+        CardLabel *card = m_cards[n];
+        if (card->font().pointSizeF() == m_scale.toPoints(CardPoints))
+            continue;
+        card->setFont(scaledFont(card, CardPoints));
+        // A hidden card is sized when it shows.
+        if (!card->isHidden())
+            card->adjustSize();
+    }
+    m_focusFrame->setMagnification(m_scale.factor());
+    m_pickFrame->setMagnification(m_scale.factor());
+    mirror();
+}
+
+float Form1::dealHeight() const
+{
+    // The window's outer height as the board sees it: the client area in board twips, but no
+    // taller than the design, for the margins above and below a narrow board lie off the board;
+    // and the frame, which the window system draws at its own size, at the design's scale.
+    const qreal client = std::min(m_scale.toTwips(height()), qreal(DesignHeight));
+    const qreal frame = TwipScale(logicalDpiY()).toTwips(frameGeometry().height() - height());
+    return float(client + frame);
 }
 
 void Form1::load()
@@ -314,7 +380,7 @@ void Form1::mirror()
         const QColor colour = fromBgr(card.foreColor);
         if (label->palette().color(QPalette::WindowText) != colour)
             setTextColour(label, colour);
-        const QPoint at(m_scale.toWholePixels(card.place.left), m_scale.toWholePixels(card.place.top));
+        const QPoint at = m_scale.toWindow(card.place.left, card.place.top);
         if (label->pos() != at)
             label->move(at);
         const Qt::FocusPolicy policy = card.visible ? Qt::TabFocus : Qt::NoFocus;

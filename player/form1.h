@@ -40,7 +40,10 @@ public:
     QLabel *label(int n) const;
     const QTimer &timer1() const { return m_timer1; }
     const QTimer &timer2() const { return m_timer2; }
+    // How the board's twips become the window's pixels, for the size the window has now.
     const TwipScale &scale() const { return m_scale; }
+    // The window's outer height as the deal takes it, in the board's twips.
+    float dealHeight() const;
 
     // What assistive technology lists inside the window: the visible cards in screen order,
     // then the score lines.
@@ -54,9 +57,12 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
+    // Places and sizes every control for the window's present size; moves no card on the board.
+    void relayout();
     void cardPressed(int n, Qt::MouseButton button, QPointF at);
     void cardMoved(int n, Qt::MouseButtons buttons, QPointF at);
     void cardReleased(int n);
@@ -68,6 +74,21 @@ private:
     std::unique_ptr<RandomSource> m_random;
     TwipScale m_scale;
     BoardState m_board;
+    struct Picture
+    {
+        QLabel *image;
+        QString file;
+        QRect twips;
+    };
+    QList<Picture> m_pictures;
+    struct Line
+    {
+        QWidget *frame;
+        int left;
+        int right;
+        int y;
+    };
+    QList<Line> m_lines;
     std::array<CardLabel *, BoardState::CardCount + 1> m_cards{};
     std::array<QLabel *, 3> m_scores{};
     std::array<std::optional<QString>, BoardState::CardCount + 1> m_mirroredCaptions;
