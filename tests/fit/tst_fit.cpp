@@ -1,0 +1,536 @@
+// Both windows at the sizes classroom screens give them: the whole design on the screen, drawn
+// larger or smaller as one, and a board that plays the same at every size.
+
+// Mouse events go through the window system, so that Qt routes them to the card under the
+// pointer and keeps the implicit grab, as with a real mouse.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "fixedrandom.h"
+
+// The two windows have headers of the same name.
+#include "../../editor/form1.h"
+#include "../../player/form1.h"
+#include <testfile.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int DealWait = 5000;
+
+// The screens the windows are shown on, side by side: the logical DPI Qt reports and the ratio of
+// device pixels to logical ones.
+struct ScreenKind
+{
+    const char *name;
+    int logicalDpi;
+    qreal dpr;
+};
+constexpr ScreenKind Screens[] = {
+    {"96 dpi", 96, 1.0},
+    {"96 dpi, ratio 1.25", 96, 1.25},
+    {"96 dpi, ratio 2", 96, 2.0},
+    // A Windows screen at 150 % whose programs are not told of the ratio.
+    {"144 dpi", 144, 1.0},
+};
+constexpr int ScreenSpan = 5000;
+
+bool writeScreenConfig(const QString &path)
+{
+    QStringList screens;
+    for (int i = 0; i < int(std::size(Screens)); ++i)
+        screens << QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": 4800, "height": 3000,
+"logicalDpi": %3, "logicalBaseDpi": %3, "dpr": %4})")
+                           .arg(QLatin1String(Screens[i].name))
+                           .arg(i * ScreenSpan)
+                           .arg(Screens[i].logicalDpi)
+                           .arg(Screens[i].dpr);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+            && file.write(QStringLiteral(R"({"screens": [%1]})").arg(screens.join(QLatin1Char(','))).toUtf8()) > 0
+            && file.flush();
+}
+
+QScreen *screenOf(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+// A top-level window on the named screen with the given client size.
+bool showOn(QWidget &window, const QString &screenName, QSize client)
+{
+    QScreen *screen = screenOf(screenName);
+    if (!screen)
+        return false;
+    window.setScreen(screen);
+    window.move(screen->geometry().topLeft() + QPoint(40, 40));
+    window.resize(client);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) && window.screen() == screen;
+}
+
+// What the design of a window of `designTwips` becomes in a client area of `client`: the factor
+// and the design's rectangle, worked out here from the sizes alone.
+struct Fit
+{
+    qreal factor;
+    QRectF board;
+    qreal pixelsPerTwip; // at factor 1
+};
+
+Fit expectedFit(const QWidget &window, QSizeF designTwips, QSize client)
+{
+    const qreal perTwip = window.logicalDpiY() / 1440.0;
+    const QSizeF design = designTwips * perTwip;
+    const qreal factor = std::max(0.5, std::min(client.width() / design.width(), client.height() / design.height()));
+    const QSizeF shown = design * factor;
+    const QPointF corner(std::max(0.0, (client.width() - shown.width()) / 2),
+                         std::max(0.0, (client.height() - shown.height()) / 2));
+    return {factor, QRectF(corner, shown), perTwip};
+}
+
+// The pixels a rectangle of the design covers in the window, unrounded.
+QRectF designRect(const Fit &fit, QRectF twips)
+{
+    const qreal k = fit.factor * fit.pixelsPerTwip;
+    return QRectF(fit.board.topLeft() + twips.topLeft() * k, twips.size() * k);
+}
+
+// True when `shown` is `meant` to within a pixel on every edge.
+bool withinAPixel(const QRect &shown, const QRectF &meant)
+{
+    return std::abs(shown.left() - meant.left()) <= 1 && std::abs(shown.top() - meant.top()) <= 1
+            && std::abs(shown.width() - meant.width()) <= 1 && std::abs(shown.height() - meant.height()) <= 1;
+}
+
+QString describe(const QRect &shown, const QRectF &meant)
+{
+    return QStringLiteral("shown (%1, %2, %3 x %4), meant (%5, %6, %7 x %8)")
+            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+            .arg(meant.x()).arg(meant.y()).arg(meant.width()).arg(meant.height());
+}
+
+QStringList sentences()
+{
+    QStringList entries;
+    for (int k = 1; k <= 12; ++k)
+        entries << QStringLiteral("Початок %1").arg(k) << QStringLiteral("кінець %1.").arg(k);
+    return entries;
+}
+
+// A folder holding a test, and a player window on it, not yet shown.
+struct Player
+{
+    explicit Player(QList<int> orders = {1, 3})
+    {
+        writeTestFile(dir.path(), sentences());
+        window = std::make_unique<player::Form1>(dir.path(), std::make_unique<FixedOrders>(orders));
+        window->load();
+    }
+
+    QLabel *label(int n) const { return window->label(n); }
+
+    bool waitForDeal() const
+    {
+        return QTest::qWaitFor([this] { return window->board().dealt() && !window->timer2().isActive(); },
+                               DealWait);
+    }
+
+    // The window point of a place on the board, in twips.
+    QPoint at(QPointF twips) const { return window->scale().toWindow(twips.x(), twips.y()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<player::Form1> window;
+};
+
+constexpr QSizeF PlayerDesign(14925, 10950);
+constexpr QSizeF EditorDesign(15240, 10695);
+
+} // namespace
+
+class FitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void playerFitsItsWindow_data();
+    void playerFitsItsWindow();
+    void editorFitsItsWindow_data();
+    void editorFitsItsWindow();
+    void windowsStopShrinkingAtHalfTheDesign();
+    void dragCountsAsAtTheDesignSize_data();
+    void dragCountsAsAtTheDesignSize();
+    void resizeMovesNoCardOnTheBoard();
+    void boxesKeepTextAndCaretWhileResized();
+};
+
+// Client sizes of maximised windows on the screens of classrooms, their taskbars taken off.
+static void clientSizes()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("design size") << "96 dpi" << QSize();
+    QTest::newRow("1366x768 laptop") << "96 dpi" << QSize(1366, 705);
+    QTest::newRow("1366x768 at 125 %") << "96 dpi, ratio 1.25" << QSize(1093, 560);
+    QTest::newRow("1024x600 netbook") << "96 dpi" << QSize(1024, 545);
+    QTest::newRow("1920x1080 whiteboard") << "96 dpi" << QSize(1920, 1017);
+    QTest::newRow("1920x1080 at 150 %, Windows") << "144 dpi" << QSize(1920, 1010);
+    QTest::newRow("3840x2160 at 200 %") << "96 dpi, ratio 2" << QSize(1920, 1040);
+    QTest::newRow("3840x2160 at 100 %") << "96 dpi" << QSize(3840, 2100);
+    QTest::newRow("portrait 800x1280") << "96 dpi, ratio 1.25" << QSize(640, 980);
+    QTest::newRow("half the design") << "96 dpi" << QSize(498, 365);
+}
+
+void FitTest::playerFitsItsWindow_data()
+{
+    clientSizes();
+}
+
+void FitTest::playerFitsItsWindow()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    Player player;
+    player::Form1 &window = *player.window;
+    if (client.isEmpty())
+        client = window.size();
+    QVERIFY(showOn(window, screen, client));
+    QCOMPARE(window.size(), client);
+    const Fit fit = expectedFit(window, PlayerDesign, client);
+    QVERIFY2(std::abs(window.scale().factor() - fit.factor) < 1e-3,
+             qPrintable(QString::number(window.scale().factor())));
+    QVERIFY(player.waitForDeal());
+
+    // Every control where the design puts it, as large as the design makes it at this factor,
+    // and inside the client area.
+    struct Designed
+    {
+        const char *name;
+        QRectF twips;
+    };
+    const Designed designed[] = {
+        {"Image1", {120, 7680, 2895, 1815}},
+        {"Image2", {10800, 8640, 3975, 2415}},
+        {"Line1_0", {840, 120, 14040, 0}},
+        {"Line1_2", {840, 6600, 14040, 0}},
+    };
+    // The tick picture reaches 105 twips below the design's client area, as it always did.
+    const QRect area = window.rect().adjusted(0, 0, 0, qCeil(designRect(fit, {0, 0, 0, 105}).height()));
+    for (const Designed &control : designed) {
+        auto *widget = window.findChild<QWidget *>(QLatin1String(control.name));
+        QVERIFY(widget);
+        QRectF meant = designRect(fit, control.twips);
+        if (meant.height() == 0) // a line: two pixels at the design size, never less than one
+            meant.adjust(0, -fit.factor, 0, std::max(1.0, 2 * fit.factor) - fit.factor);
+        QVERIFY2(withinAPixel(widget->geometry(), meant),
+                 qPrintable(control.name + QStringLiteral(": ") + describe(widget->geometry(), meant)));
+        QVERIFY2(area.contains(widget->geometry()), control.name);
+    }
+    for (const char *name : {"Image1", "Image2"}) {
+        // Decoded at the size shown, in device pixels.
+        auto *picture = window.findChild<QLabel *>(QLatin1String(name));
+        QCOMPARE(picture->pixmap().size(), picture->size() * window.devicePixelRatioF());
+    }
+    for (int i = 0; i < 3; ++i) {
+        QLabel *score = player.label(25 + i);
+        const QPointF meant = designRect(fit, {360, 7800 + 600.0 * i, 0, 0}).topLeft();
+        QVERIFY((score->pos() - meant).manhattanLength() <= 2);
+        QCOMPARE(score->font().pointSizeF(), 13.5 * window.scale().factor());
+        QVERIFY(window.rect().contains(score->geometry()));
+    }
+    // The rows of the deal between the two lines, above the chalkboard, as at the design size.
+    const QRect line0 = window.findChild<QWidget *>(QStringLiteral("Line1_0"))->geometry();
+    const QRect line2 = window.findChild<QWidget *>(QStringLiteral("Line1_2"))->geometry();
+    const QRect chalkboard = window.findChild<QWidget *>(QStringLiteral("Image1"))->geometry();
+    for (int n = 1; n <= 24; ++n) {
+        QLabel *card = player.label(n);
+        const QByteArray name = card->objectName().toLatin1();
+        QVERIFY2(card->isVisible(), name);
+        QCOMPARE(card->font().pointSizeF(), 14.25 * window.scale().factor());
+        const Place place = window.board().card(n).place;
+        QVERIFY2(withinAPixel(QRect(card->pos(), QSize()), designRect(fit, {place.left, place.top, 0, 0})), name);
+        QVERIFY2(card->y() > line0.bottom() && card->y() < line2.top(), name);
+        QVERIFY2(card->geometry().bottom() < chalkboard.top(), name);
+        QVERIFY2(window.rect().contains(card->geometry()), name);
+    }
+    QVERIFY(window.dealHeight() > PlayerDesign.height());
+
+    // The margins in the window's own grey; one pair of them is empty.
+    QVERIFY(std::min(fit.board.left(), fit.board.top()) <= 1);
+    const QImage shown = window.grab().toImage();
+    const QPoint corner(int(fit.board.left()) / 2, int(fit.board.top()) / 2);
+    const QPoint farCorner = window.rect().bottomRight() - corner;
+    QCOMPARE(shown.pixelColor(shown.rect().topLeft() + corner * window.devicePixelRatioF()), QColor(224, 224, 224));
+    QCOMPARE(shown.pixelColor(farCorner * window.devicePixelRatioF()), QColor(224, 224, 224));
+}
+
+void FitTest::editorFitsItsWindow_data()
+{
+    clientSizes();
+}
+
+void FitTest::editorFitsItsWindow()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    QTemporaryDir dir;
+    editor::Form1 window(dir.path());
+    window.load();
+    if (client.isEmpty())
+        client = window.size();
+    QVERIFY(showOn(window, screen, client));
+    const Fit fit = expectedFit(window, EditorDesign, client);
+
+    struct Designed
+    {
+        QString name;
+        QRectF twips;
+        qreal points;
+    };
+    QList<Designed> designed = {
+        {QStringLiteral("Image1"), {0, 0, 15255, 9855}, 0},
+        {QStringLiteral("Image2"), {11640, 8520, 1575, 1335}, 0},
+        {QStringLiteral("Command1"), {2040, 8880, 5655, 555}, 18},
+    };
+    for (int n = 1; n <= 24; ++n)
+        designed.append({QStringLiteral("Text%1").arg(n),
+                         {n % 2 ? 600.0 : 8040.0, 960 + 600.0 * ((n - 1) / 2), n % 2 ? 7400.0 : 6800.0, 550}, 18});
+    // The design area: the chalkboard reaches 15 twips past it on the right.
+    const QRect area = window.rect().adjusted(0, 0, 2, 0);
+    for (const Designed &control : designed) {
+        auto *widget = window.findChild<QWidget *>(control.name);
+        QVERIFY(widget);
+        const QRectF meant = designRect(fit, control.twips);
+        QVERIFY2(withinAPixel(widget->geometry(), meant),
+                 qPrintable(control.name + QStringLiteral(": ") + describe(widget->geometry(), meant)));
+        QVERIFY2(area.contains(widget->geometry()), qPrintable(control.name));
+        if (control.points > 0)
+            QCOMPARE(widget->font().pointSizeF(), control.points * fit.factor);
+    }
+    auto *chalkboard = window.findChild<QLabel *>(QStringLiteral("Image1"));
+    QCOMPARE(chalkboard->pixmap().size(), chalkboard->size() * window.devicePixelRatioF());
+    // The instruction lines start where the design puts them, on the board, as large as their
+    // letters, which are set at the board's size.
+    for (const auto &[name, left, top] : {std::tuple("Label1", 1680, 600), std::tuple("Label2", 720, 8400)}) {
+        auto *label = window.findChild<QLabel *>(QLatin1String(name));
+        QVERIFY(withinAPixel(QRect(label->pos(), QSize()), designRect(fit, QRectF(left, top, 0, 0))));
+        QCOMPARE(label->font().pointSizeF(), 14.25 * fit.factor);
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(chalkboard->geometry().contains(label->geometry()), name);
+    }
+    // The margins are white.
+    if (fit.board.left() >= 4) {
+        const QImage shown = window.grab().toImage();
+        QCOMPARE(shown.pixelColor(QPoint(1, client.height() / 2) * window.devicePixelRatioF()), QColor(Qt::white));
+    }
+}
+
+void FitTest::windowsStopShrinkingAtHalfTheDesign()
+{
+    Player player;
+    QTemporaryDir dir;
+    editor::Form1 editor(dir.path());
+    for (QWidget *window : {static_cast<QWidget *>(player.window.get()), static_cast<QWidget *>(&editor)}) {
+        const QSize design = window->size();
+        QVERIFY(showOn(*window, QStringLiteral("96 dpi"), QSize(200, 150)));
+        QCOMPARE(window->size(), window->minimumSize());
+        QVERIFY(std::abs(window->width() - design.width() / 2.0) <= 1);
+        QVERIFY(std::abs(window->height() - design.height() / 2.0) <= 1);
+    }
+    QCOMPARE(player.window->scale().factor(), 0.5);
+    QCOMPARE(player.window->scale().origin(), QPoint(0, 0));
+}
+
+void FitTest::dragCountsAsAtTheDesignSize_data()
+{
+    QTest::addColumn<qreal>("factor");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("0.6") << 0.6 << "96 dpi";
+    QTest::newRow("2.0") << 2.0 << "96 dpi";
+    QTest::newRow("2.0, ratio 1.25") << 2.0 << "96 dpi, ratio 1.25";
+    QTest::newRow("1.5 at 144 dpi") << 1.5 << "144 dpi";
+}
+
+void FitTest::dragCountsAsAtTheDesignSize()
+{
+    QFETCH(qreal, factor);
+    QFETCH(QString, screen);
+
+    // Drags given on the board: card n's corner taken to card m's corner and on by an offset in
+    // twips, well clear of the rule's edges (1000 across, 100 down) at every factor: a join from
+    // either side, a drop near nothing, a wrong drop, a drop near two wrong cards at once.
+    struct Drag
+    {
+        int n;
+        int m;
+        QPointF offset;
+    };
+    const Drag drags[] = {
+        {1, 2, {600, 40}},  {4, 3, {-700, -50}}, {5, 8, {0, 160}},   {7, 10, {300, 0}},
+        {9, 12, {850, 60}}, {12, 11, {0, 0}},    {13, 14, {-30, 30}},
+    };
+
+    // What the board says after the drags: counts, captions, colours, what shows; or what went
+    // wrong on the way.
+    auto play = [&drags](qreal scaleWanted, const QString &screenName) -> QString {
+        Player player;
+        player::Form1 &window = *player.window;
+        const qreal perTwip = screenOf(screenName)->logicalDotsPerInchY() / 1440.0;
+        const QSize client(qCeil(PlayerDesign.width() * perTwip * scaleWanted),
+                           qCeil(PlayerDesign.height() * perTwip * scaleWanted) + 40);
+        if (!showOn(window, screenName, client) || !player.waitForDeal())
+            return QStringLiteral("no deal");
+        if (std::abs(window.scale().factor() - scaleWanted) > 0.01)
+            return QStringLiteral("scale %1").arg(window.scale().factor());
+        // A pixel of the pointer, in the board's twips.
+        const qreal pixel = 1 / (perTwip * window.scale().factor());
+        QStringList lines;
+        for (const Drag &drag : drags) {
+            const Place from = window.board().card(drag.n).place;
+            const Place to = window.board().card(drag.m).place;
+            // Pressed at the card's centre; its corner should land on the target's plus the offset.
+            const QPoint press = player.label(drag.n)->geometry().center();
+            const QPoint release = press + player.at({to.left + drag.offset.x(), to.top + drag.offset.y()})
+                    - player.at({from.left, from.top});
+            QTest::mousePress(&window, Qt::LeftButton, {}, press);
+            for (int step = 1; step <= 3; ++step)
+                QTest::mouseMove(&window, press + (release - press) * step / 3);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, release);
+            // The card moved by what the pointer moved, in the board's twips.
+            const Place now = window.board().card(drag.n).place;
+            const QPointF moved(now.left - from.left, now.top - from.top);
+            const QPointF pointer = QPointF(release - press) / (perTwip * window.scale().factor());
+            if ((moved - pointer).manhattanLength() > 0.05)
+                return QStringLiteral("card %1 moved by (%2, %3), the pointer by (%4, %5)")
+                        .arg(drag.n).arg(moved.x()).arg(moved.y()).arg(pointer.x()).arg(pointer.y());
+            // Dropped where it was meant to be, to within the pointer's pixels.
+            const QPointF off(now.left - to.left - drag.offset.x(), now.top - to.top - drag.offset.y());
+            if (std::abs(off.x()) > pixel || std::abs(off.y()) > pixel)
+                return QStringLiteral("card %1 dropped (%2, %3) off").arg(drag.n).arg(off.x()).arg(off.y());
+        }
+        const BoardState &board = window.board();
+        lines << QStringLiteral("v1 %1, p1 %2").arg(board.v1().value_or(-1)).arg(board.p1().value_or(-1));
+        for (int n = 1; n <= 24; ++n)
+            lines << QStringLiteral("%1: %2, %3, %4")
+                             .arg(n).arg(board.card(n).caption).arg(board.card(n).visible)
+                             .arg(board.card(n).foreColor, 8, 16, QLatin1Char('0'));
+        for (int n = 25; n <= 27; ++n)
+            lines << player.label(n)->text();
+        return lines.join(QLatin1Char('\n'));
+    };
+
+    const QString atDesign = play(1.0, QStringLiteral("96 dpi"));
+    QCOMPARE(play(factor, screen), atDesign);
+    // The drags did count: four joins from either side and two wrong drops.
+    QVERIFY2(atDesign.contains(QStringLiteral("v1 4, p1 2")), qPrintable(atDesign));
+}
+
+void FitTest::resizeMovesNoCardOnTheBoard()
+{
+    Player player;
+    player::Form1 &window = *player.window;
+    QVERIFY(showOn(window, QStringLiteral("96 dpi"), QSize(1366, 705)));
+    QVERIFY(player.waitForDeal());
+    const BoardState &board = window.board();
+    std::array<Place, 25> before;
+    for (int n = 1; n <= 24; ++n)
+        before[n] = board.card(n).place;
+
+    // A drag begun at one size, the window made larger and smaller under it, and ended at
+    // another size onto the partner: the card follows the pointer at every size and joins.
+    const QPoint press = player.label(1)->geometry().center();
+    // The grab point on the card, in twips: the same at every size.
+    const QPointF grab = QPointF(press - player.label(1)->pos()) * 15 / window.scale().factor();
+    QTest::mousePress(&window, Qt::LeftButton, {}, press);
+    QTest::mouseMove(&window, press + QPoint(20, 10));
+    const Place dragged = board.card(1).place;
+    for (const QSize &size : {QSize(3000, 2000), QSize(700, 600), QSize(1920, 1017)}) {
+        window.resize(size);
+        QCOMPARE(window.size(), size);
+        for (int n = 1; n <= 24; ++n) {
+            const Place place = board.card(n).place;
+            const Place was = n == 1 ? dragged : before[n];
+            QCOMPARE(place.left, was.left);
+            QCOMPARE(place.top, was.top);
+            QCOMPARE(player.label(n)->pos(), player.at({place.left, place.top}));
+        }
+    }
+    const Place partner = board.card(2).place;
+    const QPoint onto = player.at(QPointF(partner.left, partner.top) + grab);
+    QTest::mouseMove(&window, onto);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, onto);
+    QVERIFY(player.label(2)->isHidden());
+    QCOMPARE(player.label(25)->text(), QStringLiteral("Так 1"));
+    // Its corner on its partner's, to within a pixel of the pointer.
+    const qreal pixel = 15 / window.scale().factor();
+    QVERIFY2(std::abs(board.card(1).place.left - partner.left) <= pixel
+                     && std::abs(board.card(1).place.top - partner.top) <= pixel,
+             qPrintable(QStringLiteral("(%1, %2) against (%3, %4)")
+                                .arg(board.card(1).place.left).arg(board.card(1).place.top)
+                                .arg(partner.left).arg(partner.top)));
+}
+
+void FitTest::boxesKeepTextAndCaretWhileResized()
+{
+    QTemporaryDir dir;
+    editor::Form1 window(dir.path());
+    window.load();
+    QVERIFY(showOn(window, QStringLiteral("96 dpi"), window.size()));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *text1 = window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *text7 = window.findChild<QLineEdit *>(QStringLiteral("Text7"));
+    QVERIFY(text1 && text7);
+    text1->setPlainText(QStringLiteral("Ґава сіла\nна тин,"));
+    QTextCursor cursor = text1->textCursor();
+    cursor.setPosition(4);
+    text1->setTextCursor(cursor);
+    text7->setFocus();
+    text7->setText(QStringLiteral("їжак пішов"));
+    text7->setCursorPosition(3);
+
+    for (const QSize &size : {QSize(1920, 1017), QSize(600, 450), QSize(3840, 2100)}) {
+        window.resize(size);
+        QCOMPARE(text7->text(), QStringLiteral("їжак пішов"));
+        QCOMPARE(text7->cursorPosition(), 3);
+        QCOMPARE(QApplication::focusWidget(), text7);
+        QCOMPARE(text1->toPlainText(), QStringLiteral("Ґава сіла\nна тин,"));
+        QCOMPARE(text1->textCursor().position(), 4);
+        // The focus frame lies on the box at every size.
+        auto *frame = window.findChild<QWidget *>(QStringLiteral("boxFocusFrame"));
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(frame->geometry(), text7->geometry());
+    }
+    // Typing goes on at the caret.
+    QTest::keyClicks(text7, QStringLiteral("-"));
+    QCOMPARE(text7->text(), QStringLiteral("їжа-к пішов"));
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screens.json"));
+    if (!folder.isValid() || !writeScreenConfig(config))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    FitTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fit.moc"
