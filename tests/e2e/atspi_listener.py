@@ -2,7 +2,8 @@
 """Listens on the accessibility bus as a screen reader does and reports on standard output, one
 JSON object a line: "ready" once it listens, then every focus, name and description event with
 what its source says of itself. A line "tree NAME" on standard input asks for the children of
-the window named NAME, as a screen reader walks them; end of input ends the listener."""
+the window named NAME, as a screen reader walks them, each with its place on the screen, and the
+window's own; end of input ends the listener."""
 
 import json
 import sys
@@ -32,6 +33,16 @@ def about(accessible):
             "role": Atspi.role_get_name(accessible.get_role()),
             "description": accessible.get_description(),
         }
+    except GLib.Error as error:
+        return {"error": error.message}
+
+
+def extents(accessible):
+    """Where an object lies on the screen, as a screen reader's magnifier or a braille display
+    would follow it."""
+    try:
+        box = accessible.get_extents(Atspi.CoordType.SCREEN)
+        return {"x": box.x, "y": box.y, "width": box.width, "height": box.height}
     except GLib.Error as error:
         return {"error": error.message}
 
@@ -70,7 +81,9 @@ def on_input(channel, condition):
             # Asked afresh: the order follows the cards, not what was cached earlier.
             window.clear_cache()
             children = [window.get_child_at_index(i) for i in range(window.get_child_count())]
-            report({"tree": [about(child) for child in children if child is not None]})
+            report({"tree": [dict(about(child), extents=extents(child))
+                             for child in children if child is not None],
+                    "extents": extents(window)})
     return True
 
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# desktop.sh COMMAND...: runs COMMAND on a private X server (Xvfb, 1920x1080, 24-bit) managed by
-# openbox, with a Ukrainian keyboard so that typed Cyrillic needs no remapped keys, and a private
-# session bus on which the accessibility bus starts when a program asks for it; stops them all
-# afterwards and exits with COMMAND's status. Xvfb picks a free display itself (-displayfd), so
-# runs side by side never meet.
+# desktop.sh COMMAND...: runs COMMAND on a private X server (Xvfb, 24-bit, 1920x1080 or the size
+# SENT_SCREEN gives, such as 1366x768) managed by openbox, with a Ukrainian keyboard so that
+# typed Cyrillic needs no remapped keys, and a private session bus on which the accessibility bus
+# starts when a program asks for it; stops them all afterwards and exits with COMMAND's status.
+# Xvfb picks a free display itself (-displayfd), so runs side by side never meet.
 set -euo pipefail
 
 work=$(mktemp -d)
@@ -30,7 +30,7 @@ wait_for() {
 }
 
 # -noreset: without it the server starts afresh, keyboard and all, whenever its last client leaves.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${SENT_SCREEN:-1920x1080}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 wait_for "$work/display" "$work/xvfb.log" Xvfb
 export DISPLAY=":$(head -n1 "$work/display")"

@@ -56,18 +56,27 @@ QString windowName(const QString &window)
 }
 
 // xdotool's own geometry counts the window manager's frame twice, xwininfo's does not.
-QPoint clientOrigin(const QString &window)
+QRect clientArea(const QString &window)
 {
     const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    QPoint origin;
+    QRect area;
     for (const QString &line : info.split(QLatin1Char('\n'))) {
         const QString value = line.section(QLatin1Char(':'), 1).trimmed();
         if (line.contains(QLatin1String("Absolute upper-left X")))
-            origin.setX(value.toInt());
+            area.moveLeft(value.toInt());
         if (line.contains(QLatin1String("Absolute upper-left Y")))
-            origin.setY(value.toInt());
+            area.moveTop(value.toInt());
+        if (line.trimmed().startsWith(QLatin1String("Width:")))
+            area.setWidth(value.toInt());
+        if (line.trimmed().startsWith(QLatin1String("Height:")))
+            area.setHeight(value.toInt());
     }
-    return origin;
+    return area;
+}
+
+QPoint clientOrigin(const QString &window)
+{
+    return clientArea(window).topLeft();
 }
 
 QString screenshotPath(const QString &name)
@@ -137,8 +146,11 @@ QStringList typeTestIntoEditor(const QString &window)
 
 QPoint editorPoint(const QString &window, int left, int top)
 {
-    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
-    return clientOrigin(window) + QPoint(scale.toWholePixels(left), scale.toWholePixels(top));
+    // The editor draws its design fitted to its window, as this works it out.
+    const QRect client = clientArea(window);
+    const TwipScale scale = TwipScale::fitting(QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
+                                               QSizeF(15240, 10695), client.size(), 0.5);
+    return client.topLeft() + scale.toWindow(left, top);
 }
 
 QRect editorRect(const QString &window, int left, int top, int width, int height)

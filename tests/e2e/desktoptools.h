@@ -24,7 +24,8 @@ bool isMaximised(const QString &window);
 // A window's title, blanks and all.
 QString windowName(const QString &window);
 
-// Top-left corner of a window's client area on the screen.
+// A window's client area on the screen, and its top-left corner.
+QRect clientArea(const QString &window);
 QPoint clientOrigin(const QString &window);
 
 // Where a screenshot of this name is kept.
@@ -47,7 +48,8 @@ void click(QPoint at);
 // entries as typed.
 QStringList typeTestIntoEditor(const QString &window);
 
-// The screen point of a place in the editor's window, given in twips.
+// The screen point of a place in the editor's window, given in twips of its design, on a screen
+// without a scale factor.
 QPoint editorPoint(const QString &window, int left, int top);
 
 // The screen rectangle of a place in the editor's window, given in twips.

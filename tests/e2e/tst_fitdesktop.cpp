@@ -1,0 +1,322 @@
+// The two real programs on a real desktop of the size and scale factor the test is run with
+// (SENT_SCREEN, QT_SCALE_FACTOR), with a taskbar of SENT_PANEL pixels reserving the bottom of the
+// screen: every control on the screen, a save and a whole game by the pointer alone.
+
+#include "desktoptools.h"
+
+#include <testfile.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// What a screen reader finds in the window of that name: its children as it walks them, each
+// with its name and place on the screen, and the window's own place.
+struct Seen
+{
+    QString name;
+    QRect place;
+};
+
+QRect extentsOf(const QJsonObject &object)
+{
+    const QJsonObject box = object.value(QLatin1String("extents")).toObject();
+    return QRect(box.value(QLatin1String("x")).toInt(), box.value(QLatin1String("y")).toInt(),
+                 box.value(QLatin1String("width")).toInt(), box.value(QLatin1String("height")).toInt());
+}
+
+bool accessibleTree(const QString &windowName, QList<Seen> *children, QRect *window)
+{
+    QProcess listener;
+    listener.start(QStringLiteral(ATSPI_LISTENER_PATH), {});
+    QByteArray heard;
+    auto lineWith = [&](const char *key) {
+        QJsonObject found;
+        QTest::qWaitFor(
+                [&] {
+                    heard += listener.readAllStandardOutput();
+                    for (const QByteArray &line : heard.split('\n')) {
+                        const QJsonObject object = QJsonDocument::fromJson(line).object();
+                        if (object.contains(QLatin1String(key)))
+                            found = object;
+                    }
+                    return !found.isEmpty();
+                },
+                WindowWait);
+        return found;
+    };
+    bool answered = false;
+    if (!lineWith("ready").isEmpty()) {
+        listener.write(("tree " + windowName + '\n').toUtf8());
+        const QJsonObject reply = lineWith("tree");
+        if (reply.value(QLatin1String("tree")).isArray()) {
+            answered = true;
+            children->clear();
+            for (const QJsonValue &child : reply.value(QLatin1String("tree")).toArray())
+                children->append({child.toObject().value(QLatin1String("name")).toString(),
+                                  extentsOf(child.toObject())});
+            *window = extentsOf(reply);
+        }
+    }
+    listener.closeWriteChannel();
+    if (!listener.waitForFinished(5000))
+        listener.kill();
+    listener.waitForFinished();
+    return answered;
+}
+
+// Drags with the real pointer from one screen point to another in a few steps.
+void dragWithPointer(QPoint from, QPoint to)
+{
+    QStringList arguments = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             QString::number(from.x()), QString::number(from.y()),
+                             QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
+                  << QString::number(at.y()) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    tool(QStringLiteral("xdotool"), arguments);
+}
+
+// Pixels within a part of the screen that `wanted` takes.
+template<typename Test>
+int pixelsLike(const QImage &image, const QRect &area, Test wanted)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += wanted(image.pixelColor(x, y));
+    return count;
+}
+
+// The part of the screen windows may take: all but the taskbar, in the screen's own pixels.
+QRect workArea()
+{
+    const QStringList numbers =
+            tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                    .section(QLatin1Char('='), 1)
+                    .split(QLatin1Char(','));
+    if (numbers.size() < 4)
+        return QRect();
+    return QRect(numbers[0].trimmed().toInt(), numbers[1].trimmed().toInt(), numbers[2].trimmed().toInt(),
+                 numbers[3].trimmed().toInt());
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+class FitDesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void editorShowsEveryControlAndSavesByPointer();
+    void playerShowsEveryCardAndPlaysByPointer();
+
+private:
+    QSize m_screen;
+    QRect m_workArea;
+    std::unique_ptr<QWidget> m_panel;
+    QTemporaryDir m_editorFolder;
+    QTemporaryDir m_playerFolder;
+};
+
+void FitDesktopTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QStringList size = qEnvironmentVariable("SENT_SCREEN", QStringLiteral("1920x1080")).split(QLatin1Char('x'));
+    m_screen = QSize(size.value(0).toInt(), size.value(1).toInt());
+    const QRect root = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(QSize(qRound(root.width() * qApp->devicePixelRatio()), qRound(root.height() * qApp->devicePixelRatio())),
+             m_screen);
+
+    // A taskbar along the bottom, as a desktop's panel is: a dock that reserves its strut.
+    const int panel = qEnvironmentVariableIntValue("SENT_PANEL");
+    if (panel > 0) {
+        m_panel = std::make_unique<QWidget>();
+        m_panel->setWindowTitle(QStringLiteral("panel"));
+        const QString id = QString::number(m_panel->winId());
+        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-f"),
+                                       QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("32a"),
+                                       QStringLiteral("-set"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                                       QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")});
+        const QString strut = QStringLiteral("0, 0, 0, %1, 0, 0, 0, 0, 0, 0, 0, %2").arg(panel).arg(m_screen.width() - 1);
+        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-f"),
+                                       QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
+                                       QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"), strut});
+        m_panel->show();
+        tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QString::number(m_screen.width()),
+                                         QString::number(panel), QStringLiteral("windowmove"), id,
+                                         QStringLiteral("0"), QString::number(m_screen.height() - panel)});
+    }
+    QVERIFY(QTest::qWaitFor([&] { return workArea().height() == m_screen.height() - panel; }, WindowWait));
+    m_workArea = workArea();
+    QCOMPARE(m_workArea, QRect(QPoint(0, 0), m_screen - QSize(0, panel)));
+
+    for (const QTemporaryDir *folder : {&m_editorFolder, &m_playerFolder})
+        QVERIFY(folder->isValid());
+    QVERIFY(QFile::copy(QStringLiteral(SENTEDIT_PATH), m_editorFolder.filePath(QStringLiteral("sentedit"))));
+    QVERIFY(QFile::copy(QStringLiteral(SENTPLAY_PATH), m_playerFolder.filePath(QStringLiteral("sentplay"))));
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(m_playerFolder.path())));
+}
+
+void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
+{
+    QProcess editor;
+    editor.start(m_editorFolder.filePath(QStringLiteral("sentedit")), {});
+    const QString window = findWindow(QStringLiteral("^Диктант тест $"));
+    QVERIFY(!window.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    QTest::qWait(500);
+    const QRect client = clientArea(window);
+    QVERIFY2(m_workArea.contains(client), qPrintable(QStringLiteral("%1 x %2").arg(client.width()).arg(client.height())));
+
+    // Every box, the button, the sponge and both instruction lines, on the screen and inside the
+    // window, where a pupil's or a teacher's eyes and a magnifier find them.
+    QList<Seen> children;
+    QRect shown;
+    QVERIFY(accessibleTree(QStringLiteral("Диктант тест "), &children, &shown));
+    QHash<QString, QRect> places;
+    for (const Seen &child : children)
+        places.insert(child.name, child.place);
+    QStringList expected = {QStringLiteral("Запис тексту тесту в файл"), QStringLiteral("Стерти всі поля")};
+    for (int row = 1; row <= 12; ++row)
+        expected << QStringLiteral("Початок речення %1").arg(row) << QStringLiteral("Кінець речення %1").arg(row);
+    expected << QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких буде складатись тест")
+             << QStringLiteral("2. По закінченні  запису тексту, натисни кнопку , після чого тест буде сформований");
+    for (const QString &name : expected) {
+        QVERIFY2(places.contains(name), qPrintable(name));
+        const QRect place = places.value(name);
+        QVERIFY2(!place.isEmpty() && client.contains(place) && m_workArea.contains(place), qPrintable(name));
+    }
+    // The boxes as large as the board makes them: their height a twentieth of the window's.
+    const QRect firstBox = places.value(QStringLiteral("Початок речення 1"));
+    QVERIFY(std::abs(firstBox.height() - client.height() * 550.0 / 10695) <= 3);
+
+    // And in the screenshot: green boxes, the grey button, the yellow sponge where the tree says.
+    const QImage screen = screenshot(QStringLiteral("fit-editor.png"));
+    QCOMPARE(screen.size(), m_screen);
+    auto darkGreen = [](const QColor &c) { return c.red() < 20 && c.green() > 50 && c.green() < 80 && c.blue() < 20; };
+    auto grey = [](const QColor &c) { return std::abs(c.red() - 128) < 8 && c.red() == c.green() && c.green() == c.blue(); };
+    auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 170 && c.blue() < 90; };
+    for (int row = 1; row <= 12; ++row) {
+        const QRect box = places.value(QStringLiteral("Кінець речення %1").arg(row));
+        QVERIFY(pixelsLike(screen, box, darkGreen) > box.width() * box.height() / 2);
+    }
+    const QRect button = places.value(QStringLiteral("Запис тексту тесту в файл"));
+    QVERIFY(pixelsLike(screen, button, grey) > button.width() * button.height() / 3);
+    const QRect sponge = places.value(QStringLiteral("Стерти всі поля"));
+    QVERIFY(pixelsLike(screen, sponge, yellow) > sponge.width() * sponge.height() / 5);
+
+    // A save by the pointer alone: into two boxes, then on the button.
+    click(places.value(QStringLiteral("Початок речення 1")).center());
+    type(QStringLiteral("Ґава сіла"));
+    click(places.value(QStringLiteral("Кінець речення 1")).center());
+    type(QStringLiteral("на тин."));
+    QTest::qWait(300);
+    click(button.center());
+    const QString path = testFilePath(m_editorFolder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), WindowWait);
+    QStringList entries(24, QString());
+    entries[0] = QStringLiteral("Ґава сіла");
+    entries[1] = QStringLiteral("на тин.");
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(path), testFileBytes(entries), WindowWait);
+
+    editor.terminate();
+    QVERIFY(editor.waitForFinished());
+}
+
+void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
+{
+    const QStringList entries = readTestFile(m_playerFolder.path());
+    QProcess player;
+    player.start(m_playerFolder.filePath(QStringLiteral("sentplay")), {});
+    const QString window = findWindow(QStringLiteral("^Старт$"));
+    QVERIFY(!window.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    const QRect client = clientArea(window);
+    QVERIFY(m_workArea.contains(client));
+
+    // Dealt: 24 cards, then the score.
+    const QString name = QStringLiteral("Гра «Склади речення»");
+    QList<Seen> children;
+    QRect shown;
+    QVERIFY(QTest::qWaitFor([&] { return accessibleTree(name, &children, &shown) && children.size() == 27; },
+                            WindowWait));
+    QTest::qWait(300);
+    QHash<QString, QRect> places;
+    for (const Seen &child : children) {
+        QVERIFY2(!child.place.isEmpty() && client.contains(child.place) && m_workArea.contains(child.place),
+                 qPrintable(child.name));
+        places.insert(child.name, child.place);
+    }
+    QCOMPARE(children.at(24).name, QStringLiteral("+"));
+
+    // In the screenshot: each beginning in blue, each ending in violet, where the tree says.
+    const QImage dealt = screenshot(QStringLiteral("fit-player-dealt.png"));
+    auto violet = [](const QColor &c) { return c.red() > 100 && c.blue() > 100 && c.green() < 40; };
+    for (int k = 1; k <= 12; ++k) {
+        const QString beginning = entries[2 * k - 2] + QStringLiteral(" - ");
+        const QString ending = entries[2 * k - 1];
+        QVERIFY2(places.contains(beginning) && places.contains(ending), qPrintable(beginning + ending));
+        QVERIFY2(bluePixels(dealt, places.value(beginning)) > 20, qPrintable(beginning));
+        QVERIFY2(pixelsLike(dealt, places.value(ending), violet) > 20, qPrintable(ending));
+    }
+    // The score on the chalkboard: green around its first line.
+    const QRect joins = children.at(24).place;
+    auto boardGreen = [](const QColor &c) { return c.green() > c.red() + 10 && c.green() > c.blue() && c.red() < 90; };
+    QVERIFY(pixelsLike(dealt, joins.adjusted(-joins.width(), 0, joins.width(), 0), boardGreen) > joins.height());
+
+    // The whole test by the pointer: each beginning dropped with its corner on its ending's.
+    for (int k = 1; k <= 12; ++k) {
+        const QRect beginning = places.value(entries[2 * k - 2] + QStringLiteral(" - "));
+        const QRect ending = places.value(entries[2 * k - 1]);
+        dragWithPointer(beginning.center(), beginning.center() + (ending.topLeft() - beginning.topLeft()));
+    }
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                return accessibleTree(name, &children, &shown) && children.size() == 15
+                        && children.at(12).name == QStringLiteral("Так 12");
+            },
+            WindowWait));
+    QStringList sentences;
+    for (int i = 0; i < 12; ++i)
+        sentences << children.at(i).name;
+    for (int k = 1; k <= 12; ++k) {
+        const QString sentence = entries[2 * k - 2] + QStringLiteral(" - ") + entries[2 * k - 1];
+        QVERIFY2(sentences.contains(sentence), qPrintable(sentence));
+    }
+    QCOMPARE(children.at(13).name, QStringLiteral("Ні "));
+    QCOMPARE(children.at(14).name, QStringLiteral("Оцінка 11"));
+    for (const Seen &child : children)
+        QVERIFY2(m_workArea.contains(child.place), qPrintable(child.name));
+    screenshot(QStringLiteral("fit-player-all-joined.png"));
+
+    player.terminate();
+    QVERIFY(player.waitForFinished());
+}
+
+QTEST_MAIN(FitDesktopTest)
+#include "tst_fitdesktop.moc"
