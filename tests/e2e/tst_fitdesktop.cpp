@@ -32,11 +32,19 @@ struct Seen
     QRect place;
 };
 
+// Qt's accessibility bridge gives places in its own pixels, the screen's divided by the scale
+// factor it was started with; this test, started with the same factor, takes them back to the
+// screen's pixels, in which the window system, the screenshot and the pointer count.
 QRect extentsOf(const QJsonObject &object)
 {
     const QJsonObject box = object.value(QLatin1String("extents")).toObject();
-    return QRect(box.value(QLatin1String("x")).toInt(), box.value(QLatin1String("y")).toInt(),
-                 box.value(QLatin1String("width")).toInt(), box.value(QLatin1String("height")).toInt());
+    const qreal k = qApp->devicePixelRatio();
+    const qreal x = box.value(QLatin1String("x")).toInt();
+    const qreal y = box.value(QLatin1String("y")).toInt();
+    const qreal width = box.value(QLatin1String("width")).toInt();
+    const qreal height = box.value(QLatin1String("height")).toInt();
+    return QRect(QPoint(qRound(x * k), qRound(y * k)),
+                 QPoint(qRound((x + width) * k) - 1, qRound((y + height) * k) - 1));
 }
 
 bool accessibleTree(const QString &windowName, QList<Seen> *children, QRect *window)
@@ -46,7 +54,8 @@ bool accessibleTree(const QString &windowName, QList<Seen> *children, QRect *win
     QByteArray heard;
     auto lineWith = [&](const char *key) {
         QJsonObject found;
-        QTest::qWaitFor(
+        // What was found tells whether it came in time.
+        (void)QTest::qWaitFor(
                 [&] {
                     heard += listener.readAllStandardOutput();
                     for (const QByteArray &line : heard.split('\n')) {
@@ -119,9 +128,11 @@ QRect workArea()
                  numbers[3].trimmed().toInt());
 }
 
-QString folderOf(const QString &path)
+// A screenshot's name, with the screen it was taken on, as the runs on each screen keep theirs.
+QString shotName(const char *what)
 {
-    return QFileInfo(path).absolutePath();
+    return QStringLiteral("%1-%2.png")
+            .arg(QLatin1String(what), qEnvironmentVariable("SENT_SCREEN", QStringLiteral("1920x1080")));
 }
 
 } // namespace
@@ -213,13 +224,19 @@ void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
     }
     // The boxes as large as the board makes them: their height a twentieth of the window's.
     const QRect firstBox = places.value(QStringLiteral("Початок речення 1"));
-    QVERIFY(std::abs(firstBox.height() - client.height() * 550.0 / 10695) <= 3);
+    QVERIFY2(std::abs(firstBox.height() - client.height() * 550.0 / 10695) <= 3,
+             qPrintable(QStringLiteral("%1 in %2").arg(firstBox.height()).arg(client.height())));
 
     // And in the screenshot: green boxes, the grey button, the yellow sponge where the tree says.
-    const QImage screen = screenshot(QStringLiteral("fit-editor.png"));
+    const QImage screen = screenshot(shotName("fit-editor"));
     QCOMPARE(screen.size(), m_screen);
     auto darkGreen = [](const QColor &c) { return c.red() < 20 && c.green() > 50 && c.green() < 80 && c.blue() < 20; };
-    auto grey = [](const QColor &c) { return std::abs(c.red() - 128) < 8 && c.red() == c.green() && c.green() == c.blue(); };
+    // The style shades the button's grey face, and tints it as the default button.
+    auto grey = [](const QColor &c) {
+        const int high = std::max({c.red(), c.green(), c.blue()});
+        const int low = std::min({c.red(), c.green(), c.blue()});
+        return high - low < 40 && low > 90 && high < 190;
+    };
     auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 170 && c.blue() < 90; };
     for (int row = 1; row <= 12; ++row) {
         const QRect box = places.value(QStringLiteral("Кінець речення %1").arg(row));
@@ -275,7 +292,7 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
     QCOMPARE(children.at(24).name, QStringLiteral("+"));
 
     // In the screenshot: each beginning in blue, each ending in violet, where the tree says.
-    const QImage dealt = screenshot(QStringLiteral("fit-player-dealt.png"));
+    const QImage dealt = screenshot(shotName("fit-player-dealt"));
     auto violet = [](const QColor &c) { return c.red() > 100 && c.blue() > 100 && c.green() < 40; };
     for (int k = 1; k <= 12; ++k) {
         const QString beginning = entries[2 * k - 2] + QStringLiteral(" - ");
@@ -312,7 +329,7 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
     QCOMPARE(children.at(14).name, QStringLiteral("Оцінка 11"));
     for (const Seen &child : children)
         QVERIFY2(m_workArea.contains(child.place), qPrintable(child.name));
-    screenshot(QStringLiteral("fit-player-all-joined.png"));
+    screenshot(shotName("fit-player-all-joined"));
 
     player.terminate();
     QVERIFY(player.waitForFinished());
