@@ -1,5 +1,10 @@
 // Drags a card across a maximised 1920 x 1080 player window on the offscreen platform and times
 // every mouse move, against the time of repainting one card-sized area of the window alone.
+//
+//   dragbench [--scale F]
+//
+// With --scale the screen has F times as many pixels each way and the window system scales
+// by F, as a 4K whiteboard at 200 % does: the window is as large as at 1, in F x F the pixels.
 
 // Mouse events go through the window system, so that Qt routes them to the card under the
 // pointer and keeps the implicit grab, as with a real mouse.
@@ -21,6 +26,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int MoveCount = 1000;
+// The screen, in the pixels the programs count in.
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
 constexpr int DealWait = 5000;
@@ -91,17 +99,18 @@ QPoint pathPoint(int i, QPoint from, QSize window)
     return QPoint(int(std::lround(x)), int(std::lround(y)));
 }
 
-// A platform screen of the classroom's size. Without window frames a maximised window's client
-// area is the whole screen.
-bool writeScreenConfig(const QString &path)
+// A platform screen of the classroom's size at the given scale. Without window frames a
+// maximised window's client area is the whole screen.
+bool writeScreenConfig(const QString &path, double scale)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "bench",
-"x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
-                       .arg(ScreenWidth)
-                       .arg(ScreenHeight)
+"x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": %3}]})")
+                       .arg(qRound(ScreenWidth * scale))
+                       .arg(qRound(ScreenHeight * scale))
+                       .arg(scale)
                        .toUtf8());
     return file.flush();
 }
@@ -119,9 +128,20 @@ void printRow(const char *what, const std::vector<double> &us)
 
 int main(int argc, char *argv[])
 {
+    double scale = 1;
+    if (argc == 3 && std::string(argv[1]) == "--scale")
+        scale = std::atof(argv[2]);
+    if ((argc != 1 && argc != 3) || !(scale >= 0.5 && scale <= 4)) {
+        std::fprintf(stderr, "usage: dragbench [--scale F], F from 0.5 to 4\n");
+        return 2;
+    }
+    argc = 1;
+    // The figures at another scale are named for it.
+    const std::string suffix = scale == 1 ? std::string() : "_x" + QString::number(scale).toStdString();
+
     QTemporaryDir folder;
     const QString config = folder.filePath(QStringLiteral("screen.json"));
-    if (!folder.isValid() || !writeScreenConfig(config)) {
+    if (!folder.isValid() || !writeScreenConfig(config, scale)) {
         std::fprintf(stderr, "dragbench: cannot write in the temporary folder\n");
         return 1;
     }
@@ -206,9 +226,11 @@ int main(int argc, char *argv[])
     // Released only now: the drop could join or hide the card.
     QTest::mouseRelease(&window, Qt::LeftButton, {}, pathPoint(CheckMoves - 1, from, size));
 
-    std::printf("Dragging card %d (%dx%d) across the %s%dx%d player window, offscreen, %d moves\n",
+    std::printf("Dragging card %d (%dx%d) across the %s%dx%d player window, offscreen, at scale %g "
+                "(board %.3f), %d moves\n",
                 DraggedCard, cardRect.width(), cardRect.height(),
-                window.isMaximized() ? "maximised " : "", size.width(), size.height(), MoveCount);
+                window.isMaximized() ? "maximised " : "", size.width(), size.height(), scale,
+                window.scale().factor(), MoveCount);
     std::printf("the card moved on %d and was repainted on %d of the %d moves; a move repainted "
                 "%.1f widgets, %.0f px (the card is %d px)\n\n",
                 movesThatMoved, movesThatRepainted, MoveCount, double(allPaints.paints) / CheckMoves,
@@ -222,9 +244,9 @@ int main(int argc, char *argv[])
     const double moveP99 = bench::percentile(moveUs, 0.99);
     const double repaintMedian = bench::median(repaintUs);
     const double repaintP99 = bench::percentile(repaintUs, 0.99);
-    std::printf("drag_move_us median=%.1f p99=%.1f\n", moveMedian, moveP99);
-    std::printf("drag_card_repaint_us median=%.1f p99=%.1f\n", repaintMedian, repaintP99);
-    std::printf("drag_move_to_repaint_ratio median=%.2f p99=%.2f\n",
+    std::printf("drag_move_us%s median=%.1f p99=%.1f\n", suffix.c_str(), moveMedian, moveP99);
+    std::printf("drag_card_repaint_us%s median=%.1f p99=%.1f\n", suffix.c_str(), repaintMedian, repaintP99);
+    std::printf("drag_move_to_repaint_ratio%s median=%.2f p99=%.2f\n", suffix.c_str(),
                 bench::ratio(moveMedian, repaintMedian), bench::ratio(moveP99, repaintP99));
     return 0;
 }

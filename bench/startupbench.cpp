@@ -1,7 +1,10 @@
 // Times programs from their start until their first window is mapped on the X display, taking
 // turns between them, and reports the medians and the peak memory of each.
 //
-//   startupbench [--runs N] [--warmup N] [--timeout-ms T] NAME=PROGRAM...
+//   startupbench [--runs N] [--warmup N] [--timeout-ms T] [--suffix S] NAME=PROGRAM...
+//
+// S ends the name of every figure, for runs on another screen; the programs are started with
+// this environment, QT_SCALE_FACTOR and all.
 //
 // The clock starts just before fork() and stops when the MapNotify of a new child of the root
 // window arrives that holds a window with the program's _NET_WM_PID (a window manager maps its
@@ -224,7 +227,8 @@ Run runOnce(Display *display, Atom pidAtom, const std::string &path, int timeout
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: startupbench [--runs N] [--warmup N] [--timeout-ms T] NAME=PROGRAM...\n");
+                 "usage: startupbench [--runs N] [--warmup N] [--timeout-ms T] [--suffix S] "
+                 "NAME=PROGRAM...\n");
 }
 
 } // namespace
@@ -234,10 +238,13 @@ int main(int argc, char *argv[])
     int runs = 15;
     int warmup = 1;
     int timeoutMs = 10000;
+    std::string suffix;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--runs" || arg == "--warmup" || arg == "--timeout-ms") && i + 1 < argc) {
+        if (arg == "--suffix" && i + 1 < argc) {
+            suffix = argv[++i];
+        } else if ((arg == "--runs" || arg == "--warmup" || arg == "--timeout-ms") && i + 1 < argc) {
             const int value = std::atoi(argv[++i]);
             (arg == "--runs" ? runs : arg == "--warmup" ? warmup : timeoutMs) = value;
         } else if (const auto equals = arg.find('='); equals != std::string::npos && equals > 0) {
@@ -313,9 +320,9 @@ int main(int argc, char *argv[])
     std::printf("\n");
 
     // One line per figure, with each program's ratio over the last one, the yardstick.
-    auto figure = [&programs](const char *label, std::vector<double> Program::*samples,
-                              const char *format) {
-        std::printf("%s", label);
+    auto figure = [&programs, &suffix](const char *label, std::vector<double> Program::*samples,
+                                       const char *format) {
+        std::printf("%s%s", label, suffix.c_str());
         for (const Program &program : programs) {
             std::printf(" %s=", program.name.c_str());
             std::printf(format, bench::median(program.*samples));
