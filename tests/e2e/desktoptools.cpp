@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QScreen>
 #include <QProcess>
 #include <QTest>
@@ -79,6 +81,67 @@ QPoint clientOrigin(const QString &window)
     return clientArea(window).topLeft();
 }
 
+QSize screenSize()
+{
+    QSize size;
+    for (const QString &line : tool(QStringLiteral("xwininfo"), {QStringLiteral("-root")}).split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+        if (line.trimmed().startsWith(QLatin1String("Width:")))
+            size.setWidth(value.toInt());
+        if (line.trimmed().startsWith(QLatin1String("Height:")))
+            size.setHeight(value.toInt());
+    }
+    return size;
+}
+
+QRect workArea()
+{
+    const QStringList numbers =
+            tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                    .section(QLatin1Char('='), 1)
+                    .split(QLatin1Char(','));
+    if (numbers.size() < 4)
+        return QRect();
+    return QRect(numbers[0].trimmed().toInt(), numbers[1].trimmed().toInt(), numbers[2].trimmed().toInt(),
+                 numbers[3].trimmed().toInt());
+}
+
+namespace {
+
+// A plain light grey bar, as an empty taskbar looks.
+class Taskbar : public QRasterWindow
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(QRect(QPoint(0, 0), size()), QColor(240, 240, 240)); }
+};
+
+} // namespace
+
+std::unique_ptr<QWindow> showTaskbar(int height)
+{
+    const QSize screen = screenSize();
+    auto taskbar = std::make_unique<Taskbar>();
+    taskbar->setTitle(QStringLiteral("panel"));
+    taskbar->create();
+    const QString id = QString::number(taskbar->winId());
+    tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                                   QStringLiteral("32a"), QStringLiteral("-set"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                                   QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")});
+    // Bottom strut, from the left edge to the right.
+    const QString strut = QStringLiteral("0, 0, 0, %1, 0, 0, 0, 0, 0, 0, 0, %2").arg(height).arg(screen.width() - 1);
+    tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                                   QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                                   strut});
+    taskbar->show();
+    // Placed in the screen's pixels, whatever scale factor this process has.
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QString::number(screen.width()),
+                                     QString::number(height), QStringLiteral("windowmove"), id, QStringLiteral("0"),
+                                     QString::number(screen.height() - height)});
+    if (!QTest::qWaitFor([&] { return workArea() == QRect(QPoint(0, 0), screen - QSize(0, height)); }, WindowWait))
+        return nullptr;
+    return taskbar;
+}
+
 QString screenshotPath(const QString &name)
 {
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
@@ -95,8 +158,9 @@ QImage screenshot(const QString &name)
 int bluePixels(const QImage &image, const QRect &area)
 {
     int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor colour = image.pixelColor(x, y);
             count += colour.blue() > 180 && colour.red() < 60 && colour.green() < 60;
         }

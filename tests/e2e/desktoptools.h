@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QImage>
+#include <QWindow>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // What the end-to-end tests do on the real X server: desktop tools run through QProcess, windows
 // found by title, screenshots taken and read.
@@ -27,6 +30,17 @@ QString windowName(const QString &window);
 // A window's client area on the screen, and its top-left corner.
 QRect clientArea(const QString &window);
 QPoint clientOrigin(const QString &window);
+
+// The screen's size, in its own pixels.
+QSize screenSize();
+
+// The part of the screen windows may take, all but the taskbars, in the screen's own pixels.
+QRect workArea();
+
+// A taskbar along the bottom of the screen, `height` of the screen's pixels high, as a desktop's
+// panel is: a dock that reserves its strut, for as long as the window returned lives. Null when
+// the window manager never made room for it.
+std::unique_ptr<QWindow> showTaskbar(int height);
 
 // Where a screenshot of this name is kept.
 QString screenshotPath(const QString &name);

@@ -115,19 +115,6 @@ int pixelsLike(const QImage &image, const QRect &area, Test wanted)
     return count;
 }
 
-// The part of the screen windows may take: all but the taskbar, in the screen's own pixels.
-QRect workArea()
-{
-    const QStringList numbers =
-            tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
-                    .section(QLatin1Char('='), 1)
-                    .split(QLatin1Char(','));
-    if (numbers.size() < 4)
-        return QRect();
-    return QRect(numbers[0].trimmed().toInt(), numbers[1].trimmed().toInt(), numbers[2].trimmed().toInt(),
-                 numbers[3].trimmed().toInt());
-}
-
 // A screenshot's name, with the screen it was taken on, as the runs on each screen keep theirs.
 QString shotName(const char *what)
 {
@@ -149,7 +136,7 @@ private slots:
 private:
     QSize m_screen;
     QRect m_workArea;
-    std::unique_ptr<QWidget> m_panel;
+    std::unique_ptr<QWindow> m_panel;
     QTemporaryDir m_editorFolder;
     QTemporaryDir m_playerFolder;
 };
@@ -163,26 +150,11 @@ void FitDesktopTest::initTestCase()
     QCOMPARE(QSize(qRound(root.width() * qApp->devicePixelRatio()), qRound(root.height() * qApp->devicePixelRatio())),
              m_screen);
 
-    // A taskbar along the bottom, as a desktop's panel is: a dock that reserves its strut.
     const int panel = qEnvironmentVariableIntValue("SENT_PANEL");
     if (panel > 0) {
-        m_panel = std::make_unique<QWidget>();
-        m_panel->setWindowTitle(QStringLiteral("panel"));
-        const QString id = QString::number(m_panel->winId());
-        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-f"),
-                                       QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("32a"),
-                                       QStringLiteral("-set"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
-                                       QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")});
-        const QString strut = QStringLiteral("0, 0, 0, %1, 0, 0, 0, 0, 0, 0, 0, %2").arg(panel).arg(m_screen.width() - 1);
-        tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-f"),
-                                       QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
-                                       QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"), strut});
-        m_panel->show();
-        tool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), id, QString::number(m_screen.width()),
-                                         QString::number(panel), QStringLiteral("windowmove"), id,
-                                         QStringLiteral("0"), QString::number(m_screen.height() - panel)});
+        m_panel = showTaskbar(panel);
+        QVERIFY(m_panel);
     }
-    QVERIFY(QTest::qWaitFor([&] { return workArea().height() == m_screen.height() - panel; }, WindowWait));
     m_workArea = workArea();
     QCOMPARE(m_workArea, QRect(QPoint(0, 0), m_screen - QSize(0, panel)));
 

@@ -25,6 +25,7 @@ class PackageTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void unpacksIntoOneVersionedFolder();
     void holdsWhatItNeeds_data();
     void holdsWhatItNeeds();
@@ -57,6 +58,14 @@ private:
     QList<PeResource> exeResources(const QString &exe) const;
 
     QString m_system;
+    // What the screenshots' names begin with: the system, and the Wine's DPI where it is set.
+    QString m_shots;
+    // A Wine prefix of the test's own where Wine is set to another DPI, so that the shared
+    // prefix keeps its 96.
+    QTemporaryDir m_wineHome;
+    QString m_winePrefix;
+    // A taskbar of SENT_PANEL pixels, where the screen has one.
+    std::unique_ptr<QWindow> m_taskbar;
     QString m_name = QStringLiteral("sentences-" PROJECT_VERSION);
     QString m_cleanRoot;       // the clean system, for the Linux folder
     QTemporaryDir m_unpacked;  // the Windows folder's parent
@@ -108,7 +117,33 @@ void PackageTest::initTestCase()
     QVERIFY2(QFile::exists(archive()), qPrintable(archive() + QStringLiteral(" (scripts/package makes it)")));
     QVERIFY(!tool(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty());
 
+    const int panel = qEnvironmentVariableIntValue("SENT_PANEL");
+    if (panel > 0) {
+        m_taskbar = showTaskbar(panel);
+        QVERIFY(m_taskbar);
+    }
     int status = 0;
+    m_shots = m_system;
+    const QString logPixels = qEnvironmentVariable("SENT_WINE_LOGPIXELS");
+    if (isWindows() && !logPixels.isEmpty()) {
+        QVERIFY(m_wineHome.isValid());
+        m_winePrefix = m_wineHome.filePath(QStringLiteral("prefix"));
+        qputenv("WINEPREFIX", QFile::encodeName(m_winePrefix));
+        // As Wine's own settings set it: the dots per inch Windows reports to every program.
+        QProcess reg;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : environment.keys())
+            if (name.startsWith(QLatin1String("QT_")))
+                environment.remove(name);
+        reg.setProcessEnvironment(environment);
+        reg.start(QStringLiteral(WINE_SCRIPT),
+                  {QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKCU\\Control Panel\\Desktop"),
+                   QStringLiteral("/v"), QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+                   QStringLiteral("/d"), logPixels, QStringLiteral("/f")});
+        QVERIFY(reg.waitForFinished(300000));
+        QCOMPARE(reg.exitCode(), 0);
+        m_shots += QLatin1Char('-') + logPixels + QStringLiteral("dpi");
+    }
     if (isWindows()) {
         // Python's unpacker, like Windows' own, takes a name as UTF-8 only where the zip says so.
         run(QStringLiteral("python3"),
@@ -142,6 +177,13 @@ void PackageTest::initTestCase()
     // Nothing of Qt is there but what the folder brings.
     QVERIFY(QDir(m_cleanRoot).entryList({QStringLiteral("libQt6*")}).isEmpty());
     QVERIFY(!QFile::exists(m_cleanRoot + QStringLiteral("/usr/lib/x86_64-linux-gnu/libQt6Core.so.6")));
+}
+
+void PackageTest::cleanupTestCase()
+{
+    // The Wine of the test's own ends with it.
+    if (!m_winePrefix.isEmpty())
+        run(QStringLiteral("wineserver"), {QStringLiteral("-k")});
 }
 
 void PackageTest::unpacksIntoOneVersionedFolder()
@@ -250,9 +292,10 @@ void PackageTest::editorSavesWhatIsTyped()
     QVERIFY2(!window.isEmpty(), editor.readAllStandardError().constData());
     QCOMPARE(windowName(window), QStringLiteral("Диктант тест "));
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    QVERIFY(workArea().contains(clientArea(window)));
 
     m_typed = typeTestIntoEditor(window);
-    screenshot(m_system + QStringLiteral("-editor.png"));
+    screenshot(m_shots + QStringLiteral("-editor.png"));
     clickEditorButton(window);
     const QByteArray expected = testFileBytes(m_typed);
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), expected, WindowWait);
@@ -281,11 +324,30 @@ void PackageTest::playerDeals(const QString &screenshotName)
     const QString window = findWindow(QStringLiteral("^Старт$"));
     QVERIFY2(!window.isEmpty(), player.readAllStandardError().constData());
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    QVERIFY(workArea().contains(clientArea(window)));
     // The beginning cards' column: the test's blue appears there once the cards are dealt.
     const QPoint origin = clientOrigin(window);
     const QRect column(origin + QPoint(60, 0), QSize(500, 1000 - origin.y()));
-    QVERIFY(QTest::qWaitFor([&] { return bluePixels(screenshot(screenshotName), column) > 200; },
-                            WindowWait));
+    QImage shown;
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                shown = screenshot(screenshotName);
+                return bluePixels(shown, column) > 200;
+            },
+            WindowWait));
+    // Whatever is red, the tick above all, the design's lowest and rightmost control but for the
+    // boxes it stands on, lies whole on the screen and inside the window.
+    const QRect client = clientArea(window);
+    QRect tick;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 70 && c.blue() < 70)
+                tick |= QRect(x, y, 1, 1);
+        }
+    QVERIFY2(tick.width() > client.width() / 10 && client.adjusted(0, 0, 0, -2).contains(tick),
+             qPrintable(QStringLiteral("tick (%1, %2, %3 x %4)")
+                                .arg(tick.x()).arg(tick.y()).arg(tick.width()).arg(tick.height())));
     QCOMPARE(player.state(), QProcess::Running);
     player.terminate();
     QVERIFY(player.waitForFinished());
@@ -293,12 +355,12 @@ void PackageTest::playerDeals(const QString &screenshotName)
 
 void PackageTest::playerOpensAndDealsTheSample()
 {
-    playerDeals(m_system + QStringLiteral("-player.png"));
+    playerDeals(m_shots + QStringLiteral("-player.png"));
 }
 
 void PackageTest::playerDealsTheSavedTest()
 {
-    playerDeals(m_system + QStringLiteral("-player-saved.png"));
+    playerDeals(m_shots + QStringLiteral("-player-saved.png"));
 }
 
 void PackageTest::playerWithoutTestReportsAndExits()
@@ -312,7 +374,7 @@ void PackageTest::playerWithoutTestReportsAndExits()
     const bool found = !box.isEmpty();
     if (found) {
         QTest::qWait(500);
-        screenshot(m_system + QStringLiteral("-player-no-test.png"));
+        screenshot(m_shots + QStringLiteral("-player-no-test.png"));
         tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box,
                                          QStringLiteral("key"), QStringLiteral("Return")});
     }
