@@ -39,6 +39,8 @@ constexpr int DesignHeight = 10695;
 constexpr qreal InstructionPoints = 14.25;
 constexpr qreal BoxPoints = 18;
 constexpr qreal ButtonPoints = 18;
+// The save button's raised edge at the design size, in pixels.
+constexpr int ButtonEdge = 2;
 
 // The sponge: a stretched picture that works as a button. A left click on it, Space or Enter
 // wipes the boxes; a click leaves the focus where it was, so typing goes on in the same box.
@@ -73,6 +75,17 @@ protected:
 private:
     QPixmap m_picture;
 };
+
+// The save button's look with an edge of the given width in pixels.
+QString buttonLook(int edge)
+{
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: %3px solid;"
+                          " border-color: white black black white; }"
+                          "QPushButton:pressed { border-color: black white white black; }"
+                          "QPushButton:disabled { color: %2; }")
+            .arg(fromBgr(0x00808080).name(), QColor(192, 192, 192).name())
+            .arg(edge);
+}
 
 // The one local file a drag brings, or an empty string when it brings anything else.
 QString droppedFile(const QMimeData *data)
@@ -177,12 +190,7 @@ void Form1::createControls()
     QStyle *buttonStyle = QStyleFactory::create(QStringLiteral("Fusion"));
     buttonStyle->setParent(m_command1);
     m_command1->setStyle(buttonStyle);
-    m_command1->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: %1; color: black; border: 2px solid;"
-                           " border-color: white black black white; }"
-                           "QPushButton:pressed { border-color: black white white black; }"
-                           "QPushButton:disabled { color: %2; }")
-                    .arg(fromBgr(0x00808080).name(), QColor(192, 192, 192).name()));
+    m_command1->setStyleSheet(buttonLook(ButtonEdge));
     // Outside a dialog a push button ignores Enter unless it is an auto-default one; the teacher
     // may save with Enter as well as with Space or a click.
     m_command1->setAutoDefault(true);
@@ -280,6 +288,10 @@ void Form1::relayout()
     if (m_board->pixmap().size() != m_board->size() * devicePixelRatioF())
         m_board->setPixmap(pictureAtSize(QStringLiteral(":/pictures/chalkboard.jpg"), m_board->size(),
                                          devicePixelRatioF()));
+    // The button's edge grows and shrinks with the board, as the focus frames do.
+    const QString look = buttonLook(m_scale.toLinePixels(ButtonEdge));
+    if (m_command1->styleSheet() != look)
+        m_command1->setStyleSheet(look);
     m_boxFrame->setMagnification(m_scale.factor());
     m_buttonFrame->setMagnification(m_scale.factor());
     for (OutlineFrame *frame : {m_boxFrame, m_buttonFrame})

@@ -333,10 +333,23 @@ void FitTest::editorFitsItsWindow()
         QVERIFY2(chalkboard->geometry().contains(label->geometry()), name);
     }
     // The margins are white.
-    if (fit.board.left() >= 4) {
-        const QImage shown = window.grab().toImage();
+    window.findChild<QWidget *>(QStringLiteral("buttonFocusFrame"))->hide(); // it lies on the button's edge
+    const QImage shown = window.grab().toImage();
+    if (fit.board.left() >= 4)
         QCOMPARE(shown.pixelColor(QPoint(1, client.height() / 2) * window.devicePixelRatioF()), QColor(Qt::white));
-    }
+    // The button's raised edge, white along its top, as wide as the board makes it: two pixels
+    // at the design size, never less than one.
+    const qreal dpr = window.devicePixelRatioF();
+    const QRect button = window.findChild<QWidget *>(QStringLiteral("Command1"))->geometry();
+    const int x = qRound(button.center().x() * dpr);
+    const qreal meant = std::max(1, qRound(2 * fit.factor)) * dpr;
+    // Counted from a pixel above the button to a few below its edge: at a fractional ratio the
+    // edge need not start on a whole device pixel.
+    int edge = 0;
+    const int top = qFloor(button.top() * dpr);
+    for (int y = top - 1; y <= top + qCeil(meant) + 2; ++y)
+        edge += qGray(shown.pixel(x, y)) > 200;
+    QVERIFY2(std::abs(edge - meant) <= 1, qPrintable(QStringLiteral("%1 against %2").arg(edge).arg(meant)));
 }
 
 void FitTest::windowsStopShrinkingAtHalfTheDesign()
