@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
-#include <QScreen>
 #include <QProcess>
 #include <QTest>
 
@@ -208,20 +206,28 @@ QStringList typeTestIntoEditor(const QString &window)
     return typed;
 }
 
+namespace {
+
+// The editor's board in the screen's pixels. A scale factor or a higher DPI magnifies the design
+// and shrinks the window's logical size alike, so the fit comes out the same, counted in the
+// screen's pixels at 96 dpi.
+TwipScale editorScale(const QRect &client)
+{
+    return TwipScale::fitting(96, QSizeF(15240, 10695), client.size(), 0.5);
+}
+
+} // namespace
+
 QPoint editorPoint(const QString &window, int left, int top)
 {
-    // The editor draws its design fitted to its window, as this works it out.
     const QRect client = clientArea(window);
-    const TwipScale scale = TwipScale::fitting(QGuiApplication::primaryScreen()->logicalDotsPerInchY(),
-                                               QSizeF(15240, 10695), client.size(), 0.5);
-    return client.topLeft() + scale.toWindow(left, top);
+    return client.topLeft() + editorScale(client).toWindow(left, top);
 }
 
 QRect editorRect(const QString &window, int left, int top, int width, int height)
 {
-    const TwipScale scale(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
-    return QRect(clientOrigin(window) + QPoint(scale.toWholePixels(left), scale.toWholePixels(top)),
-                 QSize(scale.toWholePixels(width), scale.toWholePixels(height)));
+    const QRect client = clientArea(window);
+    return editorScale(client).toWindow(left, top, width, height).translated(client.topLeft());
 }
 
 void clickEditorButton(const QString &window)

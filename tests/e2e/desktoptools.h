@@ -62,11 +62,10 @@ void click(QPoint at);
 // entries as typed.
 QStringList typeTestIntoEditor(const QString &window);
 
-// The screen point of a place in the editor's window, given in twips of its design, on a screen
-// without a scale factor.
+// The screen point and rectangle of a place in the editor's window, given in twips of its
+// design, which the editor draws fitted to its window. In the screen's pixels, whatever scale
+// factor or DPI the editor was started with, as long as its board is drawn at least half size.
 QPoint editorPoint(const QString &window, int left, int top);
-
-// The screen rectangle of a place in the editor's window, given in twips.
 QRect editorRect(const QString &window, int left, int top, int width, int height);
 
 // Clicks the editor's save button.
