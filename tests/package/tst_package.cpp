@@ -618,6 +618,9 @@ void PackageTest::exesCarryTheirOwnIcons()
 
 void PackageTest::windowsShowTheirOwnIcons()
 {
+    if (!m_winePrefix.isEmpty())
+        QSKIP("at another DPI Windows asks a window for an icon of another size, scaled from the "
+              "programs' pictures; the run at 96 dpi compares the pictures themselves");
     // The icon a taskbar or a window list shows for a window, as the X server holds it: the
     // program's picture at 32 pixels among the sizes the window offers.
     QMap<QString, QImage> shown;
