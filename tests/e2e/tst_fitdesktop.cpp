@@ -200,7 +200,7 @@ void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
     const QImage screen = screenshot(shotName("fit-editor"));
     QCOMPARE(screen.size(), m_screen);
     auto darkGreen = [](const QColor &c) { return c.red() < 20 && c.green() > 50 && c.green() < 80 && c.blue() < 20; };
-    // The style shades the button's grey face, and tints it as the default button.
+    // The button's grey face, flat or shaded as the style draws it.
     auto grey = [](const QColor &c) {
         const int high = std::max({c.red(), c.green(), c.blue()});
         const int low = std::min({c.red(), c.green(), c.blue()});
