@@ -9,7 +9,8 @@ loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # prefix's registry, where it finds them again on every later start. So the prefix has never
 # been shown any, and a program has only the fonts it brings, as on a Windows computer.
 export FONTCONFIG_FILE="$here/no-fonts.conf"
-export WINEPREFIX="${WINEPREFIX:-$cache/wine-$(dpkg-query -W -f='${Version}' wine64)-no-fonts}"
+own_prefix="$cache/wine-$(dpkg-query -W -f='${Version}' wine64)-no-fonts"
+export WINEPREFIX="${WINEPREFIX:-$own_prefix}"
 export WINEDEBUG=-all
 # No Mono or Gecko: their installers would ask on the prefix's first start.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -21,6 +22,13 @@ if [ ! -f "$WINEPREFIX/.complete" ]; then
             "$loader" wineboot --init >/dev/null 2>&1
             "$(dirname "$loader")/wineserver" -w
             touch "$WINEPREFIX/.complete"
+            # Prefixes of another Wine, or made before fonts were kept out, are not used again.
+            if [ "$WINEPREFIX" = "$own_prefix" ]; then
+                for old in "$cache"/wine-*; do
+                    case "$old" in "$own_prefix" | "$own_prefix.lock") continue ;; esac
+                    rm -rf "$old"
+                done
+            fi
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
