@@ -13,6 +13,7 @@
 #include <testfile.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,8 @@ private slots:
     void dragCountsAsAtTheDesignSize();
     void resizeMovesNoCardOnTheBoard();
     void boxesKeepTextAndCaretWhileResized();
+    void savedLineFitsAtEverySize_data();
+    void savedLineFitsAtEverySize();
 };
 
 // Client sizes of maximised windows on the screens of classrooms, their taskbars taken off.
@@ -531,6 +534,53 @@ void FitTest::boxesKeepTextAndCaretWhileResized()
     // Typing goes on at the caret.
     QTest::keyClicks(text7, QStringLiteral("-"));
     QCOMPARE(text7->text(), QStringLiteral("їжа-к пішов"));
+}
+
+void FitTest::savedLineFitsAtEverySize_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("96 dpi") << "96 dpi";
+    QTest::newRow("96 dpi, ratio 1.25") << "96 dpi, ratio 1.25";
+    QTest::newRow("144 dpi") << "144 dpi";
+}
+
+void FitTest::savedLineFitsAtEverySize()
+{
+    QFETCH(QString, screen);
+    // Two folders of some 200 bytes each: a path far longer than the line at any size.
+    QTemporaryDir dir;
+    const QString longName = QStringLiteral("Тести для третього класу ").repeated(4).trimmed();
+    const QString folder = dir.filePath(longName + QLatin1Char('/') + longName);
+    QVERIFY(QDir().mkpath(folder));
+    editor::Form1 window(folder);
+    window.load();
+    QVERIFY(showOn(window, screen, window.size()));
+    window.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("кінець"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    auto *line = window.findChild<QLabel *>(QStringLiteral("doneLine"));
+    QVERIFY(line && line->isVisible());
+    const QString path = testFilePath(folder);
+    QVERIFY(line->toolTip().contains(path));
+    const QString told = line->toolTip();
+
+    // Larger and smaller than the design, each resize from the size before.
+    for (const QSize &size : {QSize(1920, 1017), QSize(800, 560), QSize(3840, 2100), QSize(1093, 560),
+                              QSize(1366, 705), QSize(900, 640)}) {
+        window.resize(size);
+        const QString shown = line->text();
+        // All of it shows, under the board, as wide as one line of the line's letters: the path
+        // cut in its middle, what was done whole, and the whole of it in the tooltip.
+        QVERIFY2(line->heightForWidth(line->width()) <= line->height(), qPrintable(shown));
+        QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(shown) <= line->width(), qPrintable(shown));
+        QVERIFY(window.rect().contains(line->geometry()));
+        QVERIFY2(!line->geometry().intersects(window.findChild<QWidget *>(QStringLiteral("Image1"))->geometry()),
+                 qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("Тест записано: ")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("Тест.txt. Гра покаже його під час наступного запуску.")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QCOMPARE(line->toolTip(), told);
+    }
 }
 
 int main(int argc, char *argv[])
