@@ -179,6 +179,8 @@ private slots:
     void boxesKeepTextAndCaretWhileResized();
     void savedLineFitsAtEverySize_data();
     void savedLineFitsAtEverySize();
+    void framesAsWideOnEverySide_data();
+    void framesAsWideOnEverySide();
 };
 
 // Client sizes of maximised windows on the screens of classrooms, their taskbars taken off.
@@ -581,6 +583,60 @@ void FitTest::savedLineFitsAtEverySize()
         QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
         QCOMPARE(line->toolTip(), told);
     }
+}
+
+void FitTest::framesAsWideOnEverySide_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("design size, ratio 1.25") << "96 dpi, ratio 1.25" << QSize();
+    QTest::newRow("1366x768 at 125 %") << "96 dpi, ratio 1.25" << QSize(1093, 560);
+    QTest::newRow("portrait 800x1280") << "96 dpi, ratio 1.25" << QSize(640, 980);
+    QTest::newRow("3840x2160 at 200 %") << "96 dpi, ratio 2" << QSize(1920, 1040);
+    QTest::newRow("1024x600 netbook") << "96 dpi" << QSize(1024, 545);
+}
+
+void FitTest::framesAsWideOnEverySide()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    QTemporaryDir dir;
+    editor::Form1 window(dir.path());
+    window.load();
+    QVERIFY(showOn(window, screen, client.isEmpty() ? window.size() : client));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text7"));
+    box->setFocus();
+    auto *frame = window.findChild<QWidget *>(QStringLiteral("boxFocusFrame"));
+    QVERIFY(frame && frame->isVisible());
+    const Fit fit = expectedFit(window, EditorDesign, window.size());
+
+    // The box's yellow frame, three pixels at the design size, as many of the screen's pixels
+    // on each of its four sides, at a fractional ratio too.
+    const qreal dpr = window.devicePixelRatioF();
+    const int meant = std::max(1, qRound(3 * fit.factor * dpr));
+    const QImage shown = window.grab().toImage();
+    const QRectF edge(QPointF(frame->geometry().topLeft()) * dpr, QSizeF(frame->size()) * dpr);
+    auto yellowRun = [&shown](QPoint from, QPoint step, int count) {
+        int run = 0;
+        for (QPoint at = from; count-- > 0; at += step)
+            run += shown.pixelColor(at) == QColor(255, 255, 0);
+        return run;
+    };
+    const int span = meant + 4;
+    const int middleX = qRound(edge.center().x());
+    const int middleY = qRound(edge.center().y());
+    const int sides[] = {
+        yellowRun(QPoint(middleX, qFloor(edge.top()) - 2), QPoint(0, 1), span),
+        yellowRun(QPoint(middleX, qCeil(edge.bottom()) + 1), QPoint(0, -1), span),
+        yellowRun(QPoint(qFloor(edge.left()) - 2, middleY), QPoint(1, 0), span),
+        yellowRun(QPoint(qCeil(edge.right()) + 1, middleY), QPoint(-1, 0), span),
+    };
+    for (int side : sides)
+        QVERIFY2(side == meant, qPrintable(QStringLiteral("top %1, bottom %2, left %3, right %4 against %5")
+                                                   .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])
+                                                   .arg(meant)));
 }
 
 int main(int argc, char *argv[])
