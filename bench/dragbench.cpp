@@ -3,8 +3,11 @@
 //
 //   dragbench [--scale F]
 //
-// With --scale the screen has F times as many pixels each way and the window system scales
-// by F, as a 4K whiteboard at 200 % does: the window is as large as at 1, in F x F the pixels.
+// With --scale the screen has F times as many pixels each way and Qt scales by F, as a 4K
+// whiteboard at 200 % does: the window is as large as at 1, in F x F the pixels. The factor is
+// Qt's own (QT_SCALE_FACTOR, as on an X11 desktop), not the offscreen screen's pixel ratio: with
+// that the offscreen backing store stays at one pixel per logical pixel, and a move would paint
+// a quarter of the pixels a real screen at 200 % gets.
 
 // Mouse events go through the window system, so that Qt routes them to the card under the
 // pointer and keeps the implicit grab, as with a real mouse.
@@ -99,18 +102,17 @@ QPoint pathPoint(int i, QPoint from, QSize window)
     return QPoint(int(std::lround(x)), int(std::lround(y)));
 }
 
-// A platform screen of the classroom's size at the given scale. Without window frames a
-// maximised window's client area is the whole screen.
+// A platform screen of the classroom's size in the pixels of the given scale. Without window
+// frames a maximised window's client area is the whole screen.
 bool writeScreenConfig(const QString &path, double scale)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "bench",
-"x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": %3}]})")
+"x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
                        .arg(qRound(ScreenWidth * scale))
                        .arg(qRound(ScreenHeight * scale))
-                       .arg(scale)
                        .toUtf8());
     return file.flush();
 }
@@ -146,6 +148,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
     QApplication app(argc, argv);
 
     if (!QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path()))) {
@@ -227,10 +230,10 @@ int main(int argc, char *argv[])
     QTest::mouseRelease(&window, Qt::LeftButton, {}, pathPoint(CheckMoves - 1, from, size));
 
     std::printf("Dragging card %d (%dx%d) across the %s%dx%d player window, offscreen, at scale %g "
-                "(board %.3f), %d moves\n",
+                "(pixel ratio %g, board %.3f), %d moves\n",
                 DraggedCard, cardRect.width(), cardRect.height(),
                 window.isMaximized() ? "maximised " : "", size.width(), size.height(), scale,
-                window.scale().factor(), MoveCount);
+                window.devicePixelRatioF(), window.scale().factor(), MoveCount);
     std::printf("the card moved on %d and was repainted on %d of the %d moves; a move repainted "
                 "%.1f widgets, %.0f px (the card is %d px)\n\n",
                 movesThatMoved, movesThatRepainted, MoveCount, double(allPaints.paints) / CheckMoves,

@@ -5,17 +5,15 @@
 #include <algorithm>
 
 OutlineFrame::OutlineFrame(QWidget *parent, QList<Band> bands, int outside)
-    : QFocusFrame(parent), m_designBands(std::move(bands)), m_designOutside(outside),
-      m_bands(m_designBands), m_outside(outside)
+    : QFocusFrame(parent), m_bands(std::move(bands)), m_designOutside(outside), m_outside(outside)
 {
     hide();
 }
 
 void OutlineFrame::setMagnification(qreal factor)
 {
+    m_factor = factor;
     m_outside = qRound(m_designOutside * factor);
-    for (qsizetype i = 0; i < m_bands.size(); ++i)
-        m_bands[i].width = std::max(1, qRound(m_designBands[i].width * factor));
     update();
 }
 
@@ -35,13 +33,17 @@ void OutlineFrame::follow(QWidget *target)
 void OutlineFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QRect ring = rect();
+    // A band's width is rounded in the screen's own pixels: at a ratio such as 1.5 a width
+    // rounded in logical pixels would come out one device pixel wider or narrower by where
+    // the frame lies, and a side of the frame thinner than the others.
+    const qreal ratio = devicePixelRatioF();
+    QRectF ring = rect();
     for (const Band &band : m_bands) {
-        const int w = band.width;
-        painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), w), band.colour);
-        painter.fillRect(QRect(ring.left(), ring.bottom() - w + 1, ring.width(), w), band.colour);
-        painter.fillRect(QRect(ring.left(), ring.top(), w, ring.height()), band.colour);
-        painter.fillRect(QRect(ring.right() - w + 1, ring.top(), w, ring.height()), band.colour);
+        const qreal w = std::max(1, qRound(band.width * m_factor * ratio)) / ratio;
+        painter.fillRect(QRectF(ring.left(), ring.top(), ring.width(), w), band.colour);
+        painter.fillRect(QRectF(ring.left(), ring.bottom() - w, ring.width(), w), band.colour);
+        painter.fillRect(QRectF(ring.left(), ring.top(), w, ring.height()), band.colour);
+        painter.fillRect(QRectF(ring.right() - w, ring.top(), w, ring.height()), band.colour);
         ring.adjust(w, w, -w, -w);
     }
 }

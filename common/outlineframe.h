@@ -21,7 +21,7 @@ public:
     OutlineFrame(QWidget *parent, QList<Band> bands, int outside);
 
     // Draws the bands and the distance outside `factor` times as wide as given, each band at
-    // least 1 pixel: the frame grows and shrinks with the board it lies on.
+    // least 1 pixel of the screen: the frame grows and shrinks with the board it lies on.
     void setMagnification(qreal factor);
 
     // Lies over `target`, a child of the same parent, above every other child; hides when
@@ -32,8 +32,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<Band> m_designBands;
-    int m_designOutside;
     QList<Band> m_bands;
+    int m_designOutside;
+    qreal m_factor = 1.0;
     int m_outside;
 };

@@ -292,6 +292,8 @@ void Form1::relayout()
     const QString look = buttonLook(m_scale.toLinePixels(ButtonEdge));
     if (m_command1->styleSheet() != look)
         m_command1->setStyleSheet(look);
+    // The line under the board is cut again to its new width and letters.
+    fitDoneLine();
     m_boxFrame->setMagnification(m_scale.factor());
     m_buttonFrame->setMagnification(m_scale.factor());
     for (OutlineFrame *frame : {m_boxFrame, m_buttonFrame})
@@ -377,13 +379,22 @@ void Form1::openTest(const QString &path)
 
 void Form1::tellDone(const QString &what, const QString &path)
 {
-    // A path too long for the line is cut in its middle, where the folders least tell it apart;
-    // the whole of it stays in the tooltip.
-    const QFontMetrics metrics(m_done->font());
-    const int room = m_done->width() - metrics.horizontalAdvance(what.arg(QString()));
-    m_done->setText(what.arg(metrics.elidedText(path, Qt::ElideMiddle, std::max(room, 0))));
+    m_doneWhat = what;
+    m_donePath = path;
+    // The whole path stays in the tooltip, however much of it the line shows.
     m_done->setToolTip(what.arg(path));
+    fitDoneLine();
     m_done->show();
+}
+
+void Form1::fitDoneLine()
+{
+    if (m_doneWhat.isEmpty())
+        return;
+    // A path too long for the line is cut in its middle, where the folders least tell it apart.
+    const QFontMetrics metrics(m_done->font());
+    const int room = m_done->width() - metrics.horizontalAdvance(m_doneWhat.arg(QString()));
+    m_done->setText(m_doneWhat.arg(metrics.elidedText(m_donePath, Qt::ElideMiddle, std::max(room, 0))));
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)

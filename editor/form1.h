@@ -56,6 +56,8 @@ private:
     bool askYesNo(const QString &question);
     // Shows what the editor has just done on the line under the board.
     void tellDone(const QString &what, const QString &path);
+    // Sets the line under the board to what it last told, the path cut to the line's width.
+    void fitDoneLine();
     // The text of box n (1..24) as it goes into the file.
     QString boxText(int n) const;
 
@@ -76,6 +78,9 @@ private:
     std::array<QLineEdit *, TestEntryCount + 1> m_lines{};
     QPushButton *m_command1 = nullptr;
     QLabel *m_done = nullptr;
+    // What the line under the board tells, "%1" standing for the path, and the whole path.
+    QString m_doneWhat;
+    QString m_donePath;
     OutlineFrame *m_boxFrame = nullptr;
     OutlineFrame *m_buttonFrame = nullptr;
 

@@ -13,6 +13,7 @@
 #include <testfile.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,10 @@ private slots:
     void dragCountsAsAtTheDesignSize();
     void resizeMovesNoCardOnTheBoard();
     void boxesKeepTextAndCaretWhileResized();
+    void savedLineFitsAtEverySize_data();
+    void savedLineFitsAtEverySize();
+    void framesAsWideOnEverySide_data();
+    void framesAsWideOnEverySide();
 };
 
 // Client sizes of maximised windows on the screens of classrooms, their taskbars taken off.
@@ -531,6 +536,107 @@ void FitTest::boxesKeepTextAndCaretWhileResized()
     // Typing goes on at the caret.
     QTest::keyClicks(text7, QStringLiteral("-"));
     QCOMPARE(text7->text(), QStringLiteral("їжа-к пішов"));
+}
+
+void FitTest::savedLineFitsAtEverySize_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("96 dpi") << "96 dpi";
+    QTest::newRow("96 dpi, ratio 1.25") << "96 dpi, ratio 1.25";
+    QTest::newRow("144 dpi") << "144 dpi";
+}
+
+void FitTest::savedLineFitsAtEverySize()
+{
+    QFETCH(QString, screen);
+    // Two folders of some 200 bytes each: a path far longer than the line at any size.
+    QTemporaryDir dir;
+    const QString longName = QStringLiteral("Тести для третього класу ").repeated(4).trimmed();
+    const QString folder = dir.filePath(longName + QLatin1Char('/') + longName);
+    QVERIFY(QDir().mkpath(folder));
+    editor::Form1 window(folder);
+    window.load();
+    QVERIFY(showOn(window, screen, window.size()));
+    window.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("кінець"));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    auto *line = window.findChild<QLabel *>(QStringLiteral("doneLine"));
+    QVERIFY(line && line->isVisible());
+    const QString path = testFilePath(folder);
+    QVERIFY(line->toolTip().contains(path));
+    const QString told = line->toolTip();
+
+    // Larger and smaller than the design, each resize from the size before.
+    for (const QSize &size : {QSize(1920, 1017), QSize(800, 560), QSize(3840, 2100), QSize(1093, 560),
+                              QSize(1366, 705), QSize(900, 640)}) {
+        window.resize(size);
+        const QString shown = line->text();
+        // All of it shows, under the board, as wide as one line of the line's letters: the path
+        // cut in its middle, what was done whole, and the whole of it in the tooltip.
+        QVERIFY2(line->heightForWidth(line->width()) <= line->height(), qPrintable(shown));
+        QVERIFY2(QFontMetrics(line->font()).horizontalAdvance(shown) <= line->width(), qPrintable(shown));
+        QVERIFY(window.rect().contains(line->geometry()));
+        QVERIFY2(!line->geometry().intersects(window.findChild<QWidget *>(QStringLiteral("Image1"))->geometry()),
+                 qPrintable(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("Тест записано: ")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("Тест.txt. Гра покаже його під час наступного запуску.")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QCOMPARE(line->toolTip(), told);
+    }
+}
+
+void FitTest::framesAsWideOnEverySide_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("design size, ratio 1.25") << "96 dpi, ratio 1.25" << QSize();
+    QTest::newRow("1366x768 at 125 %") << "96 dpi, ratio 1.25" << QSize(1093, 560);
+    QTest::newRow("portrait 800x1280") << "96 dpi, ratio 1.25" << QSize(640, 980);
+    QTest::newRow("3840x2160 at 200 %") << "96 dpi, ratio 2" << QSize(1920, 1040);
+    QTest::newRow("1024x600 netbook") << "96 dpi" << QSize(1024, 545);
+}
+
+void FitTest::framesAsWideOnEverySide()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    QTemporaryDir dir;
+    editor::Form1 window(dir.path());
+    window.load();
+    QVERIFY(showOn(window, screen, client.isEmpty() ? window.size() : client));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("Text7"));
+    box->setFocus();
+    auto *frame = window.findChild<QWidget *>(QStringLiteral("boxFocusFrame"));
+    QVERIFY(frame && frame->isVisible());
+    const Fit fit = expectedFit(window, EditorDesign, window.size());
+
+    // The box's yellow frame, three pixels at the design size, as many of the screen's pixels
+    // on each of its four sides, at a fractional ratio too.
+    const qreal dpr = window.devicePixelRatioF();
+    const int meant = std::max(1, qRound(3 * fit.factor * dpr));
+    const QImage shown = window.grab().toImage();
+    const QRectF edge(QPointF(frame->geometry().topLeft()) * dpr, QSizeF(frame->size()) * dpr);
+    auto yellowRun = [&shown](QPoint from, QPoint step, int count) {
+        int run = 0;
+        for (QPoint at = from; count-- > 0; at += step)
+            run += shown.pixelColor(at) == QColor(255, 255, 0);
+        return run;
+    };
+    const int span = meant + 4;
+    const int middleX = qRound(edge.center().x());
+    const int middleY = qRound(edge.center().y());
+    const int sides[] = {
+        yellowRun(QPoint(middleX, qFloor(edge.top()) - 2), QPoint(0, 1), span),
+        yellowRun(QPoint(middleX, qCeil(edge.bottom()) + 1), QPoint(0, -1), span),
+        yellowRun(QPoint(qFloor(edge.left()) - 2, middleY), QPoint(1, 0), span),
+        yellowRun(QPoint(qCeil(edge.right()) + 1, middleY), QPoint(-1, 0), span),
+    };
+    for (int side : sides)
+        QVERIFY2(side == meant, qPrintable(QStringLiteral("top %1, bottom %2, left %3, right %4 against %5")
+                                                   .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])
+                                                   .arg(meant)));
 }
 
 int main(int argc, char *argv[])
