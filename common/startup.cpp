@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "screenreaders.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -35,6 +37,7 @@ void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, cons
 
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 {
+    serveScreenReaders();
     qtHandler = qInstallMessageHandler(fatalWithoutDesktop);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtHandler);

@@ -7,7 +7,7 @@
 class QApplication;
 class QWidget;
 
-// Makes the program's one application object. Where no graphical desktop can be reached (no
+// Makes the program's one application object, known to any screen reader (see serveScreenReaders). Where no graphical desktop can be reached (no
 // display, an unknown platform), says so in Ukrainian on standard error and ends the program
 // with status 1 before any window is made.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
