@@ -34,6 +34,15 @@ public:
         }
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const auto *card = static_cast<const CardLabel *>(widget());
+        const Form1 *form = formOf(card);
+        state.pressed = form && form->board().pickedCard() == card->number();
+        return state;
+    }
+
     QStringList actionNames() const override
     {
         return QStringList(pressAction()) + QAccessibleWidget::actionNames();
@@ -85,12 +94,33 @@ private:
     QList<QWidget *> children() const { return static_cast<Form1 *>(widget())->accessibleChildren(); }
 };
 
+// The score lines' own group, named as a pupil would call it.
+class ScoreAccessible : public QAccessibleWidget
+{
+public:
+    explicit ScoreAccessible(QWidget *group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return QStringLiteral("Рахунок");
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 QAccessibleInterface *cardAccessibility(const QString &, QObject *object)
 {
     if (auto *card = dynamic_cast<CardLabel *>(object))
         return new CardAccessible(card);
     if (auto *form = qobject_cast<Form1 *>(object))
         return new BoardAccessible(form);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && qobject_cast<Form1 *>(widget->parentWidget())) {
+        if (widget->objectName() == QLatin1String("announcer"))
+            return new QAccessibleWidget(widget, QAccessible::Notification);
+        if (widget->objectName() == QLatin1String("scoreGroup"))
+            return new ScoreAccessible(widget);
+    }
     return nullptr;
 }
 

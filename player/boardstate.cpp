@@ -21,6 +21,8 @@ constexpr int RightRows[12][4] = {
 constexpr float BeginningColumnLeft = 1000;
 constexpr float EndingColumnLeft = 8000;
 constexpr double HeightKeptClear = 5000;
+// Cards left of this stand in the beginnings' column on the screen, the others in the endings'.
+constexpr float ColumnDivide = (BeginningColumnLeft + EndingColumnLeft) / 2;
 constexpr double HorizontalReach = 1000;
 constexpr double VerticalReach = 100;
 
@@ -147,6 +149,7 @@ void BoardState::press(int n, int button, float x, float y)
 {
     if (button != LeftButton || !m_cards[n].visible)
         return;
+    tell(0, QString());
     m_downX = x;
     m_downY = y;
 }
@@ -197,6 +200,8 @@ void BoardState::release(int n)
     Card &ending = m_cards[2 * pair];
     bool counted = false;
     bool missed = false;
+    bool joined = false;
+    const bool allJoinedBefore = allJoined();
 
     if (near(n, partner)) {
         beginning.caption += ending.caption;
@@ -205,6 +210,7 @@ void BoardState::release(int n)
         setLock(pair);
         m_v1 = m_v1.value_or(0) + 1;
         counted = true;
+        joined = true;
     }
 
     // Every visible card of the other column that the dropped card lies near is one wrong
@@ -223,6 +229,23 @@ void BoardState::release(int n)
         prover();
     if (missed)
         m_missed[n] = true;
+
+    if (counted) {
+        QStringList told;
+        if (joined)
+            told << QStringLiteral("речення складено");
+        if (missed)
+            told << QStringLiteral("неправильна пара");
+        if (!allJoinedBefore && allJoined())
+            told << QStringLiteral("усі речення складено, гру закінчено");
+        told << QStringLiteral("Так %1, Ні %2, Оцінка %3")
+                        .arg(m_v1.value_or(0))
+                        .arg(m_p1.value_or(0))
+                        .arg(mark(m_v1, m_p1));
+        tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")));
+    } else {
+        tell(0, QString());
+    }
 
     // A join may have hidden the card that had the focus or was picked up.
     if (m_picked && !m_cards[m_picked].visible)
@@ -255,13 +278,20 @@ void BoardState::tickTimer2()
     m_missed.fill(false);
 }
 
+bool BoardState::standsLeft(int n) const
+{
+    return m_cards[n].place.left < ColumnDivide;
+}
+
 QList<int> BoardState::orderWith(int extra) const
 {
     QList<int> order;
-    for (int first : {1, 2}) {
+    for (bool left : {true, false}) {
+        // The column a card stands in now, whatever its kind: a sentence joined onto its ending
+        // stands in the endings' column.
         QList<int> column;
-        for (int n = first; n <= CardCount; n += 2)
-            if (m_cards[n].visible || n == extra)
+        for (int n = 1; n <= CardCount; ++n)
+            if ((m_cards[n].visible || n == extra) && standsLeft(n) == left)
                 column.append(n);
         // Top to bottom as the cards lie now; cards at one height from left to right.
         std::stable_sort(column.begin(), column.end(), [this](int a, int b) {
@@ -281,12 +311,15 @@ QList<int> BoardState::screenOrder() const
 
 void BoardState::focusCard(int n)
 {
-    if (n >= 1 && n <= CardCount && m_cards[n].visible && dealt())
+    if (n >= 1 && n <= CardCount && m_cards[n].visible && dealt() && n != m_focused) {
         m_focused = n;
+        tell(0, QString());
+    }
 }
 
 void BoardState::focusNext()
 {
+    tell(0, QString());
     const QList<int> order = screenOrder();
     if (!order.isEmpty())
         m_focused = order.value((order.indexOf(m_focused) + 1) % order.size());
@@ -294,6 +327,7 @@ void BoardState::focusNext()
 
 void BoardState::focusPrevious()
 {
+    tell(0, QString());
     const QList<int> order = screenOrder();
     if (order.isEmpty())
         return;
@@ -303,10 +337,11 @@ void BoardState::focusPrevious()
 
 void BoardState::focusWithinColumn(int step)
 {
+    tell(0, QString());
     if (!m_focused)
         return;
     QList<int> column = screenOrder();
-    column.removeIf([this](int n) { return isBeginning(n) != isBeginning(m_focused); });
+    column.removeIf([this](int n) { return standsLeft(n) != standsLeft(m_focused); });
     const int at = column.indexOf(m_focused) + step;
     if (at >= 0 && at < column.size())
         m_focused = column.at(at);
@@ -322,15 +357,16 @@ void BoardState::focusDown()
     focusWithinColumn(1);
 }
 
-void BoardState::focusAcross(bool toBeginnings)
+void BoardState::focusAcross(bool toLeft)
 {
-    if (!m_focused || isBeginning(m_focused) == toBeginnings)
+    tell(0, QString());
+    if (!m_focused || standsLeft(m_focused) == toLeft)
         return;
     const float top = m_cards[m_focused].place.top;
     int nearest = 0;
     // The column's own order, so that of two cards equally near the upper one wins.
     for (int n : screenOrder()) {
-        if (isBeginning(n) != toBeginnings)
+        if (standsLeft(n) != toLeft)
             continue;
         if (!nearest
             || std::abs(double(m_cards[n].place.top) - top)
@@ -356,12 +392,21 @@ void BoardState::activate()
     const int n = m_focused;
     if (!n || !m_cards[n].visible)
         return;
-    if (m_picked == n)
+    if (m_picked == n) {
         m_picked = 0;
-    else if (!m_picked || isBeginning(m_picked) == isBeginning(n))
+        tell(n, QStringLiteral("картку покладено"));
+    } else if (!m_picked || isBeginning(m_picked) == isBeginning(n)) {
+        if (joinedSentence(n)) {
+            tell(n, QStringLiteral("речення вже складене, його не можна підняти"));
+            return;
+        }
+        const bool moved = m_picked != 0;
         m_picked = n;
-    else
+        tell(n, moved ? QStringLiteral("картку піднято, попередню покладено")
+                      : QStringLiteral("картку піднято"));
+    } else {
         dropOnto(n);
+    }
 }
 
 void BoardState::activate(int n)
@@ -373,6 +418,10 @@ void BoardState::activate(int n)
 
 void BoardState::putDown()
 {
+    if (m_picked)
+        tell(m_picked, QStringLiteral("картку покладено"));
+    else
+        tell(0, QString());
     m_picked = 0;
 }
 
@@ -382,25 +431,53 @@ void BoardState::dropOnto(int target)
     m_picked = 0;
     // As if dragged there: the card takes the target's place, records it as a move does,
     // and the drop test runs as for a mouse release.
+    const Place from = m_cards[n].place;
     m_cards[n].place = m_cards[target].place;
     recordPosition(n);
     const std::optional<qint64> joinsBefore = m_v1;
     release(n);
-    m_focused = m_v1 != joinsBefore ? 2 * pairOf(n) - 1 : n;
+    const bool joined = m_v1 != joinsBefore;
+    // A card left on a wrong one would hide its caption under the other's; it goes back as if
+    // dragged back.
+    if (!joined) {
+        m_cards[n].place = from;
+        recordPosition(n);
+    }
+    m_focused = joined ? 2 * pairOf(n) - 1 : n;
+}
+
+bool BoardState::joinedSentence(int n) const
+{
+    return isBeginning(n) && m_cards[n].visible && !m_cards[n + 1].visible && dealt();
+}
+
+bool BoardState::allJoined() const
+{
+    for (int n = 1; n < CardCount; n += 2)
+        if (!joinedSentence(n))
+            return false;
+    return true;
+}
+
+void BoardState::tell(int n, const QString &text)
+{
+    m_report = {n, text, m_report.number + 1};
 }
 
 QString BoardState::description(int n) const
 {
+    if (m_report.card == n && !m_report.text.isEmpty())
+        return m_report.text;
     QString text;
     if (!isBeginning(n))
-        text = QStringLiteral("кінець речення");
-    else if (pairLocked(pairOf(n)))
+        text = QStringLiteral("закінчення речення");
+    else if (joinedSentence(n))
         text = QStringLiteral("складене речення");
     else
         text = QStringLiteral("початок речення");
     if (m_missed[n] || m_cards[n].foreColor == CardColour::Wrong)
-        text += QStringLiteral(", помилка");
+        text += QStringLiteral(", неправильна пара");
     if (m_picked == n)
-        text += QStringLiteral(", піднята");
+        text += QStringLiteral(", картку піднято");
     return text;
 }

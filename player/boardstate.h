@@ -37,6 +37,16 @@ struct Card
     Place place;
 };
 
+// What a listener is told of the last thing done on the board: the card it is about (0 when
+// there is nothing to tell) and the words. `number` grows with every report, so that two alike
+// reports in a row are told twice.
+struct Report
+{
+    int card = 0;
+    QString text;
+    int number = 0;
+};
+
 // The player's board: the 24 cards, their tracked positions, the pair locks, the counters and
 // the score lines, with every rule of the deal, the drag, the drop and the score. Card n is
 // 1..24; odd cards are beginnings, card 2k-1 and card 2k form pair k.
@@ -83,14 +93,22 @@ public:
     void focusLeft();
     void focusRight();
     // Space or Enter on the focused card: picks it up, puts it down again, picks another card
-    // of the picked card's column instead, or drops the picked card onto it.
+    // of the picked card's column instead, or drops the picked card onto it. A joined sentence
+    // is never picked up. A drop from the keyboard that joins nothing takes the card back to
+    // where it was picked up, once the drop has been counted.
     void activate();
     // Space on card n, as a screen reader's press of it: the focus goes there first.
     void activate(int n);
     // Escape: the picked card is put down where it lies; nothing moves, nothing is counted.
     void putDown();
-    // What a screen reader says of card n's state, in Ukrainian.
+    // What a screen reader says of card n, in Ukrainian: the last report while it is about n,
+    // else what the card is and its state.
     QString description(int n) const;
+    // The last report: set by a pick-up, a put-down, a refusal and a counted drop; a press, a
+    // move of the focus or a drop that counts nothing leaves nothing to tell.
+    const Report &report() const { return m_report; }
+    // True when card n is a beginning whose ending has been joined to it.
+    bool joinedSentence(int n) const;
 
     const Card &card(int n) const { return m_cards.at(n); }
     // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
@@ -120,7 +138,10 @@ private:
     QList<int> orderWith(int n) const;
     void dropOnto(int target);
     void focusWithinColumn(int step);
-    void focusAcross(bool toBeginnings);
+    void focusAcross(bool toLeft);
+    bool standsLeft(int n) const;
+    bool allJoined() const;
+    void tell(int n, const QString &text);
 
     std::array<Card, CardCount + 1> m_cards; // index 0 unused
     std::array<QString, 3> m_scoreCaptions;
@@ -146,4 +167,5 @@ private:
     int m_focused = 0;
     int m_picked = 0;
     std::array<bool, CardCount + 1> m_missed{};
+    Report m_report;
 };

@@ -80,7 +80,7 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
     // The caption is the design's; a screen reader is told what the window is.
     setAccessibleName(QStringLiteral("Гра «Склади речення»"));
     setAccessibleDescription(QStringLiteral(
-            "Поєднай кожен початок речення з його кінцем. Tab веде від картки до картки, "
+            "Поєднай кожен початок речення з його закінченням. Tab веде від картки до картки, "
             "пропуск піднімає картку і кладе її на картку другого стовпця, Escape кладе її назад."));
 
     createControls();
@@ -152,9 +152,14 @@ void Form1::createControls()
     picture("Image1", QStringLiteral(":/pictures/chalkboard.jpg"), 120, 7680, 2895, 1815);
     for (int n = 1; n <= BoardState::CardCount; n += 2)
         card(n);
+    // The score lines lie in a group of their own, so that a screen reader's review of the
+    // screen reads them apart from the cards beside them; the group takes no mouse.
+    m_scoreGroup = new QWidget(this);
+    m_scoreGroup->setObjectName(QStringLiteral("scoreGroup"));
+    m_scoreGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
     const std::array<quint32, 3> scoreColours = {0x0000FF00, 0x000000FF, 0x00FF00FF};
     for (int i = 0; i < 3; ++i) {
-        auto *score = new QLabel(this);
+        auto *score = new QLabel(m_scoreGroup);
         score->setObjectName(QStringLiteral("Label%1").arg(25 + i));
         score->setTextFormat(Qt::PlainText);
         score->setFont(classroomFont(QStringLiteral("MS Sans Serif"), ScorePoints, 700));
@@ -173,6 +178,30 @@ void Form1::createControls()
     m_focusFrame->setObjectName(QStringLiteral("focusFrame"));
     m_pickFrame = new OutlineFrame(this, {{Qt::black, 5}}, 9);
     m_pickFrame->setObjectName(QStringLiteral("pickFrame"));
+
+    // What a screen reader is told where the focus does not move: a notification that shows
+    // for the moment it is spoken. It is never painted and takes no mouse.
+    m_announcer = new QWidget(this);
+    m_announcer->setObjectName(QStringLiteral("announcer"));
+    m_announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_announcer->setGeometry(0, 0, 1, 1);
+    m_announcer->hide();
+}
+
+void Form1::announce(const QString &text)
+{
+    m_announcer->hide();
+    m_announcer->setAccessibleName(text);
+    m_announcer->show();
+}
+
+QString Form1::spokenCaption(int n) const
+{
+    // A beginning's " - " said aloud is only noise before the words that follow.
+    QString caption = shownText(m_board.card(n).caption).simplified();
+    if (caption.endsWith(QLatin1Char('-')))
+        caption = caption.chopped(1).trimmed();
+    return caption;
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -210,8 +239,13 @@ void Form1::relayout()
             m_scores[i]->setFont(scaledFont(m_scores[i], ScorePoints));
             m_scores[i]->adjustSize();
         }
-        m_scores[i]->move(m_scale.toWindow(360, 7800 + 600 * i));
     }
+    // The score lines are placed within their group, which stands at the first one's corner.
+    const QPoint scoreCorner = m_scale.toWindow(360, 7800);
+    m_scoreGroup->move(scoreCorner);
+    for (int i = 0; i < 3; ++i)
+        m_scores[i]->move(m_scale.toWindow(360, 7800 + 600 * i) - scoreCorner);
+    fitScoreGroup();
     for (int n = 1; n <= BoardState::CardCount; ++n) {
         CardLabel *card = m_cards[n];
         if (card->font().pointSizeF() == m_scale.toPoints(CardPoints))
@@ -234,6 +268,12 @@ float Form1::dealHeight() const
     const qreal client = std::min(m_scale.toTwips(height()), qreal(DesignHeight));
     const qreal frame = TwipScale(logicalDpiY()).toTwips(frameGeometry().height() - height());
     return float(client + frame);
+}
+
+void Form1::fitScoreGroup()
+{
+    const QPoint corner = m_scoreGroup->childrenRect().bottomRight();
+    m_scoreGroup->resize(corner.x() + 1, corner.y() + 1);
 }
 
 void Form1::load()
@@ -346,8 +386,8 @@ QList<QWidget *> Form1::accessibleChildren() const
     QList<QWidget *> children;
     for (int n : m_board.screenOrder())
         children.append(m_cards[n]);
-    for (QLabel *score : m_scores)
-        children.append(score);
+    children.append(m_scoreGroup);
+    children.append(m_announcer);
     return children;
 }
 
@@ -398,23 +438,49 @@ void Form1::mirror()
             QAccessible::updateAccessibility(&changed);
         }
     }
+    // The held card is pressed, as a screen reader sees it.
+    const int picked = m_board.pickedCard();
+    if (picked != m_mirroredPicked) {
+        for (int n : {m_mirroredPicked, picked}) {
+            if (!n)
+                continue;
+            QAccessible::State pressed;
+            pressed.pressed = true;
+            QAccessibleStateChangeEvent changed(m_cards[n], pressed);
+            QAccessible::updateAccessibility(&changed);
+        }
+        m_mirroredPicked = picked;
+    }
     // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
     const int focused = m_board.focusedCard();
-    if (focused && focusWidget() != m_cards[focused])
+    const bool focusMoves = focused && focusWidget() != m_cards[focused];
+    if (focusMoves)
         m_cards[focused]->setFocus(Qt::OtherFocusReason);
     for (int n = 1; n <= BoardState::CardCount; ++n)
         if (!m_board.card(n).visible && !m_cards[n]->isHidden())
             m_cards[n]->hide();
     m_focusFrame->follow(m_keyboardInUse && focused ? m_cards[focused] : nullptr);
-    const int picked = m_board.pickedCard();
     m_pickFrame->follow(picked ? m_cards[picked] : nullptr);
 
+    bool scoreChanged = false;
     for (int i = 0; i < 3; ++i) {
         const QString &caption = m_board.scoreCaption(25 + i);
         if (m_scores[i]->text() != caption) {
             m_scores[i]->setText(caption);
             m_scores[i]->adjustSize();
+            scoreChanged = true;
         }
+    }
+    if (scoreChanged)
+        fitScoreGroup();
+
+    // A report on the card that the focus has just reached is read with it, as its description;
+    // any other is told by the notification, which names the card.
+    const Report &report = m_board.report();
+    if (report.number != m_toldReport) {
+        m_toldReport = report.number;
+        if (report.card && !(focusMoves && report.card == focused))
+            announce(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
     }
     if (m_board.timer2Enabled() != m_timer2.isActive()) {
         if (m_board.timer2Enabled())

@@ -46,13 +46,16 @@ public:
     float dealHeight() const;
 
     // What assistive technology lists inside the window: the visible cards in screen order,
-    // then the score lines.
+    // then the group of the score lines and the notification that tells what the board did.
     QList<QWidget *> accessibleChildren() const;
     // A screen reader's press of card n: what Space does on it.
     void pressCard(int n);
     // The frames that show the keyboard focus and the picked card; hidden while unused.
     const QWidget &focusFrame() const;
     const QWidget &pickFrame() const;
+    // The notification by which the window tells a screen reader what the board did where the
+    // focus stays; its accessible name holds the last words told.
+    const QWidget &announcer() const { return *m_announcer; }
 
 protected:
     bool event(QEvent *event) override;
@@ -69,6 +72,9 @@ private:
     void cardFocused(int n);
     bool handleKey(QKeyEvent *event);
     void mirror();
+    void fitScoreGroup();
+    void announce(const QString &text);
+    QString spokenCaption(int n) const;
 
     QString m_folder;
     std::unique_ptr<RandomSource> m_random;
@@ -99,6 +105,10 @@ private:
     // card, so that mouse play looks as it always did.
     bool m_keyboardInUse = false;
     bool m_mirroring = false;
+    int m_mirroredPicked = 0;
+    int m_toldReport = 0;
+    QWidget *m_scoreGroup = nullptr;
+    QWidget *m_announcer = nullptr;
     QTimer m_timer1;
     QTimer m_timer2;
 };
