@@ -7,9 +7,9 @@
 class QApplication;
 class QWidget;
 
-// Makes the program's one application object, known to any screen reader (see serveScreenReaders). Where no graphical desktop can be reached (no
-// display, an unknown platform), says so in Ukrainian on standard error and ends the program
-// with status 1 before any window is made.
+// Makes the program's one application object, seen by any screen reader that runs now or
+// later. Where no graphical desktop can be reached (no display, an unknown platform), says so in
+// Ukrainian on standard error and ends the program with status 1 before any window is made.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 
 // Tells of a failure that ends the program: always on standard error, and in a critical
