@@ -115,12 +115,9 @@ QAccessibleInterface *cardAccessibility(const QString &, QObject *object)
     if (auto *form = qobject_cast<Form1 *>(object))
         return new BoardAccessible(form);
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && qobject_cast<Form1 *>(widget->parentWidget())) {
-        if (widget->objectName() == QLatin1String("announcer"))
-            return new QAccessibleWidget(widget, QAccessible::Notification);
-        if (widget->objectName() == QLatin1String("scoreGroup"))
-            return new ScoreAccessible(widget);
-    }
+    if (widget && widget->objectName() == QLatin1String("scoreGroup")
+        && qobject_cast<Form1 *>(widget->parentWidget()))
+        return new ScoreAccessible(widget);
     return nullptr;
 }
 

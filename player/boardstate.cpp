@@ -231,18 +231,20 @@ void BoardState::release(int n)
         m_missed[n] = true;
 
     if (counted) {
+        // Said after the card's name and a colon, so only the sentences after the first begin
+        // with a capital.
         QStringList told;
         if (joined)
             told << QStringLiteral("речення складено");
         if (missed)
-            told << QStringLiteral("неправильна пара");
+            told << (joined ? QStringLiteral("Неправильна пара") : QStringLiteral("неправильна пара"));
         if (!allJoinedBefore && allJoined())
-            told << QStringLiteral("усі речення складено, гру закінчено");
+            told << QStringLiteral("Усі речення складено, гру закінчено");
         told << QStringLiteral("Так %1, Ні %2, Оцінка %3")
                         .arg(m_v1.value_or(0))
                         .arg(m_p1.value_or(0))
                         .arg(mark(m_v1, m_p1));
-        tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")));
+        tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'));
     } else {
         tell(0, QString());
     }

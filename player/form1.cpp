@@ -4,6 +4,7 @@
 #include "cardlabel.h"
 #include "randomsource.h"
 
+#include <announcer.h>
 #include <colours.h>
 #include <fonts.h>
 #include <formwindow.h>
@@ -179,20 +180,7 @@ void Form1::createControls()
     m_pickFrame = new OutlineFrame(this, {{Qt::black, 5}}, 9);
     m_pickFrame->setObjectName(QStringLiteral("pickFrame"));
 
-    // What a screen reader is told where the focus does not move: a notification that shows
-    // for the moment it is spoken. It is never painted and takes no mouse.
-    m_announcer = new QWidget(this);
-    m_announcer->setObjectName(QStringLiteral("announcer"));
-    m_announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_announcer->setGeometry(0, 0, 1, 1);
-    m_announcer->hide();
-}
-
-void Form1::announce(const QString &text)
-{
-    m_announcer->hide();
-    m_announcer->setAccessibleName(text);
-    m_announcer->show();
+    m_announcer = new Announcer(this);
 }
 
 QString Form1::spokenCaption(int n) const
@@ -480,7 +468,7 @@ void Form1::mirror()
     if (report.number != m_toldReport) {
         m_toldReport = report.number;
         if (report.card && !(focusMoves && report.card == focused))
-            announce(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
+            m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
     }
     if (m_board.timer2Enabled() != m_timer2.isActive()) {
         if (m_board.timer2Enabled())

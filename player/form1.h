@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class Announcer;
 class OutlineFrame;
 class QLabel;
 class RandomSource;
@@ -55,7 +56,7 @@ public:
     const QWidget &pickFrame() const;
     // The notification by which the window tells a screen reader what the board did where the
     // focus stays; its accessible name holds the last words told.
-    const QWidget &announcer() const { return *m_announcer; }
+    const Announcer &announcer() const { return *m_announcer; }
 
 protected:
     bool event(QEvent *event) override;
@@ -73,7 +74,6 @@ private:
     bool handleKey(QKeyEvent *event);
     void mirror();
     void fitScoreGroup();
-    void announce(const QString &text);
     QString spokenCaption(int n) const;
 
     QString m_folder;
@@ -108,7 +108,7 @@ private:
     int m_mirroredPicked = 0;
     int m_toldReport = 0;
     QWidget *m_scoreGroup = nullptr;
-    QWidget *m_announcer = nullptr;
+    Announcer *m_announcer = nullptr;
     QTimer m_timer1;
     QTimer m_timer2;
 };

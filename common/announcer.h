@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// Tells a screen reader, in so many words, what a window did where the keyboard focus stays
+// (a card picked up, a test saved): an accessible notification, shown for the moment it is
+// spoken. It is never painted and takes no mouse.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+
+    // Says the text once, also when it is the same as the last.
+    void say(const QString &text);
+    // The last text said, or none.
+    QString said() const { return accessibleName(); }
+};
