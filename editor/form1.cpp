@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <announcer.h>
 #include <colours.h>
 #include <fonts.h>
 #include <formwindow.h>
@@ -7,6 +8,8 @@
 #include <pictures.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -96,11 +99,21 @@ QString droppedFile(const QMimeData *data)
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+// The window is a window to a screen reader, which then reads its caption and its two
+// instruction lines as soon as it is activated.
+QAccessibleInterface *formAccessibility(const QString &, QObject *object)
+{
+    if (auto *form = qobject_cast<Form1 *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
 {
+    QAccessible::installFactory(formAccessibility);
     dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon"), 0x00FFFFFF, DesignWidth,
                     DesignHeight, m_scale);
 
@@ -110,8 +123,10 @@ Form1::Form1(const QString &folder, QWidget *parent)
     setAcceptDrops(true);
     auto *open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { openTest(testFilePath(m_folder)); });
-    setAccessibleDescription(QStringLiteral("Щоб виправити записаний тест, натисніть Ctrl+O або "
-                                            "перетягніть файл тесту у вікно."));
+    // After the two instruction lines.
+    setAccessibleDescription(accessibleDescription()
+                             + QStringLiteral(" Щоб виправити записаний тест, натисніть Ctrl+O або "
+                                              "перетягніть файл тесту у вікно."));
 }
 
 Form1::~Form1()
@@ -128,7 +143,10 @@ void Form1::createControls()
     auto place = [this](QWidget *control, int left, int top, int width, int height, qreal points = 0) {
         m_placed.append({control, QRect(left, top, width, height), points});
     };
-    auto instruction = [this, &place](const char *name, const QString &caption, int left, int top) {
+    QStringList instructions;
+    auto instruction = [this, &place, &instructions](const char *name, const QString &caption,
+                                                     int left, int top) {
+        instructions << caption;
         auto *label = new QLabel(caption, this);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
@@ -154,6 +172,7 @@ void Form1::createControls()
                 QStringLiteral("2. По закінченні  запису тексту, натисни кнопку , після чого тест "
                                "буде сформований"),
                 720, 8400);
+    setAccessibleDescription(instructions.join(QLatin1Char(' ')));
 
     // Under the board, on the window's own white, where dark letters read best.
     m_done = new QLabel(this);
@@ -174,7 +193,7 @@ void Form1::createControls()
     sponge->setToolTip(QStringLiteral("Стерти всі поля.\nЩоб виправити записаний тест, натисніть "
                                       "Ctrl+O або перетягніть файл тесту у вікно."));
     place(sponge, 11640, 8520, 1575, 1335);
-    connect(sponge, &QAbstractButton::clicked, this, &Form1::emptyBoxes);
+    connect(sponge, &QAbstractButton::clicked, this, &Form1::wipe);
 
     const QString caption = QStringLiteral("Запис тексту тесту в файл");
     m_command1 = new QPushButton(caption, this);
@@ -221,7 +240,8 @@ void Form1::createControls()
         }
         box->setObjectName(QStringLiteral("Text%1").arg(n));
         box->setAccessibleName(
-                (beginning ? QStringLiteral("Початок речення %1") : QStringLiteral("Кінець речення %1"))
+                (beginning ? QStringLiteral("Початок речення %1")
+                           : QStringLiteral("Закінчення речення %1"))
                         .arg(row + 1));
         box->setFont(boxFont);
         box->setPalette(boxPalette);
@@ -255,6 +275,8 @@ void Form1::createControls()
         m_boxFrame->follow(mine && !button ? now : nullptr);
         m_buttonFrame->follow(mine && button ? now : nullptr);
     });
+
+    m_announcer = new Announcer(this);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)
@@ -306,6 +328,12 @@ void Form1::load()
     emptyBoxes();
 }
 
+void Form1::wipe()
+{
+    emptyBoxes();
+    m_announcer->say(QStringLiteral("Усі поля стерто."));
+}
+
 void Form1::emptyBoxes()
 {
     m_text1->setPlainText(QString());
@@ -345,11 +373,21 @@ void Form1::save()
         return;
     }
     m_text1->setPlainText(QString());
+    // The disabled button would hand the focus on by itself; it goes to the emptied box, and
+    // the teacher is told so after the save.
+    const bool buttonFocused = m_command1->hasFocus();
+    if (buttonFocused)
+        m_text1->setFocus(Qt::OtherFocusReason);
     m_command1->setEnabled(false);
     m_command1->setToolTip(QStringLiteral("Тест записано. Щоб скласти новий тест, запустіть "
                                           "редактор знову."));
     tellDone(QStringLiteral("Тест записано: %1. Гра покаже його під час наступного запуску."),
              testFilePath(m_folder));
+    m_announcer->say(m_done->toolTip()
+                     + (buttonFocused ? QStringLiteral(" Кнопка запису більше не діє; курсор у першому "
+                                                       "полі, воно порожнє.")
+                                      : QStringLiteral(" Кнопка запису більше не діє; перше поле "
+                                                       "порожнє.")));
 }
 
 void Form1::openTest(const QString &path)
@@ -375,6 +413,7 @@ void Form1::openTest(const QString &path)
                             "його."),
              QDir::toNativeSeparators(path));
     m_text1->setFocus();
+    m_announcer->say(m_done->toolTip());
 }
 
 void Form1::tellDone(const QString &what, const QString &path)

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class Announcer;
 class OutlineFrame;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,8 @@ private:
     // Places and sizes every control, and sets its letters, for the window's present size.
     void relayout();
     void emptyBoxes();
+    // The sponge: empties every box and tells a screen reader so.
+    void wipe();
     void save();
     // Asks before an empty test takes the place of a saved one; true when the teacher agrees.
     bool confirmEmptySave();
@@ -83,6 +86,7 @@ private:
     QString m_donePath;
     OutlineFrame *m_boxFrame = nullptr;
     OutlineFrame *m_buttonFrame = nullptr;
+    Announcer *m_announcer = nullptr;
 
     // What the save works with. `m_boxTexts` keeps, at indices 1..24, the texts of the last save
     // attempt to the end of the run; `m_i` counts the entries as they are handed on.
