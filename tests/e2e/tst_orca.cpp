@@ -1,0 +1,421 @@
+#include "desktoptools.h"
+#include "fixedrandom.h"
+
+#include <form1.h>
+#include <testfile.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// How long Orca is given to say something: it starts, and hears every event, through D-Bus
+// round trips that a busy machine slows down.
+constexpr int SpeechWait = 30000;
+
+// Runs the event loop until `done` holds or the time is up. Unlike QTest::qWaitFor it never
+// sleeps, so that Orca's many calls into the window of this process are answered at once.
+bool waitUntil(const std::function<bool()> &done, int timeout)
+{
+    if (done())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() > timeout)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+// A key (an xdotool name) on the focused window.
+void press(const QString &name)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+    waitUntil([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, WindowWait);
+}
+
+// The real Orca, run with its speech going to a sink nobody hears (tests/e2e/desktop.sh
+// --speech) and its debug log read as it is written: every utterance is logged as
+// "SPEECH OUTPUT: '…'" (tests/e2e/orca_speaking.py).
+class ScreenReader
+{
+public:
+    ~ScreenReader()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(10000))
+                m_process.kill();
+            m_process.waitForFinished();
+        }
+        // Kept beside the screenshots: the whole of what Orca did, for a failure's reader.
+        QFile::remove(screenshotPath(QStringLiteral("orca-debug.txt")));
+        QFile::copy(m_log, screenshotPath(QStringLiteral("orca-debug.txt")));
+    }
+
+    bool start()
+    {
+        m_log = m_folder.filePath(QStringLiteral("orca-debug.txt"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("uk_UA.UTF-8"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("uk_UA.UTF-8"));
+        const QString locales = environment.value(QStringLiteral("ORCA_LOCPATH"));
+        if (!locales.isEmpty())
+            environment.insert(QStringLiteral("LOCPATH"), locales);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(ORCA_SPEAKING_PATH), {m_log});
+        return m_process.waitForStarted() && waitToHear(QStringLiteral("Зчитувач екрана ввімкнено"));
+    }
+
+    // From now on only what Orca says next counts.
+    void mark()
+    {
+        read();
+        m_from = m_said.size();
+    }
+
+    // Waits, for a bounded time, until Orca has said these words (blanks as in a simplified
+    // string) in one utterance since the mark.
+    bool waitToHear(const QString &words)
+    {
+        return waitUntil([&] { return indexOf(words) >= 0; }, SpeechWait);
+    }
+
+    // How often Orca has said these words since the mark, once it has said them at all.
+    int timesHeard(const QString &words)
+    {
+        read();
+        int times = 0;
+        for (int i = m_from; i < m_said.size(); ++i)
+            times += m_said.at(i).count(words.simplified());
+        return times;
+    }
+
+    // Everything said since the mark, one utterance a line, for a failure's message.
+    QByteArray heard()
+    {
+        read();
+        return "Orca said:\n" + m_said.mid(m_from).join(QLatin1Char('\n')).toUtf8();
+    }
+
+private:
+    int indexOf(const QString &words)
+    {
+        read();
+        const QString wanted = words.simplified();
+        for (int i = m_from; i < m_said.size(); ++i)
+            if (m_said.at(i).contains(wanted))
+                return i;
+        return -1;
+    }
+
+    void read()
+    {
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(m_offset))
+            return;
+        const QByteArray fresh = file.readAll();
+        // Only whole lines: the rest is still being written.
+        const qsizetype end = fresh.lastIndexOf('\n');
+        if (end < 0)
+            return;
+        m_offset += end + 1;
+        static const QString Marker = QStringLiteral("SPEECH OUTPUT: '");
+        for (QString line : QString::fromUtf8(fresh.left(end)).split(QLatin1Char('\n'))) {
+            // The voice's settings follow the quoted words.
+            if (line.endsWith(QLatin1Char('}')))
+                line.truncate(line.lastIndexOf(QLatin1Char('{')));
+            const qsizetype at = line.indexOf(Marker);
+            const qsizetype close = line.lastIndexOf(QLatin1Char('\''));
+            if (at >= 0 && close >= at + Marker.size())
+                m_said << line.mid(at + Marker.size(), close - at - Marker.size()).simplified();
+        }
+    }
+
+    QTemporaryDir m_folder;
+    QString m_log;
+    QProcess m_process;
+    qint64 m_offset = 0;
+    QStringList m_said;
+    qsizetype m_from = 0;
+};
+
+// A program of the build, started from its own copy in a folder of its own.
+struct Program
+{
+    QTemporaryDir folder;
+    QProcess process;
+    QString window;
+
+    ~Program()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished();
+    }
+
+    bool start(const QString &built, const QString &title)
+    {
+        const QString copy = folder.filePath(QFileInfo(built).fileName());
+        if (!QFile::copy(built, copy))
+            return false;
+        // The program finds a screen reader by itself, untold.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+        process.setProcessEnvironment(environment);
+        process.start(copy, {});
+        window = findWindow(title);
+        return !window.isEmpty();
+    }
+
+    void activate() const
+    {
+        tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    }
+};
+
+// A card's caption as the window tells it: a beginning without its trailing dash.
+QString spoken(const QString &caption)
+{
+    QString text = caption.simplified();
+    if (text.endsWith(QLatin1Char('-')))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+} // namespace
+
+class OrcaTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readerStartedLaterHearsBothPrograms();
+    void wholeEditingIsHeard();
+    void wholeGameIsHeard();
+
+private:
+    // Presses a key on the focused window and waits until Orca says the words.
+    bool keyHeard(const QString &name, const QString &words);
+
+    Program m_editor;
+    Program m_player;
+    QTemporaryDir m_gameFolder;
+    std::unique_ptr<player::Form1> m_game;
+    ScreenReader m_orca;
+};
+
+bool OrcaTest::keyHeard(const QString &name, const QString &words)
+{
+    m_orca.mark();
+    press(name);
+    return m_orca.waitToHear(words);
+}
+
+void OrcaTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // Every program runs before the screen reader starts, as when a pupil turns Orca on late.
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(m_player.folder.path())));
+    QVERIFY(m_player.start(QStringLiteral(SENTPLAY_PATH), QStringLiteral("^Старт$")));
+    QVERIFY(m_editor.start(QStringLiteral(SENTEDIT_PATH), QStringLiteral("^Диктант тест $")));
+    // The game played here runs in this process, so that the test knows where each card lies.
+    QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(m_gameFolder.path())));
+    m_game = std::make_unique<player::Form1>(m_gameFolder.path(),
+                                             std::make_unique<FixedOrders>(QList<int>{1, 3}));
+    m_game->load();
+    m_game->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
+    QVERIFY(waitUntil([this] { return m_game->board().dealt(); }, WindowWait));
+
+    QVERIFY2(m_orca.start(), m_orca.heard());
+}
+
+void OrcaTest::readerStartedLaterHearsBothPrograms()
+{
+    m_orca.mark();
+    m_player.activate();
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("Гра «Склади речення» рамка")), m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("звичайна кнопка")), m_orca.heard());
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("початок речення")), m_orca.heard());
+
+    // The editor, a window, reads its two instruction lines when it comes up.
+    m_orca.mark();
+    m_editor.activate();
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("Диктант тест рамка")), m_orca.heard());
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("1. Запиши в текстові поля початок та закінчення "
+                                              "реченнь з яких буде складатись тест")),
+             m_orca.heard());
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("2. По закінченні запису тексту, натисни кнопку , "
+                                              "після чого тест буде сформований")),
+             m_orca.heard());
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("Запис тексту тесту в файл звичайна кнопка")),
+             m_orca.heard());
+}
+
+void OrcaTest::wholeEditingIsHeard()
+{
+    m_editor.activate();
+    // The button has the focus; every box is typed into in turn.
+    QStringList typed;
+    for (int k = 1; k <= 12; ++k)
+        typed << QStringLiteral("Речення %1 почалося").arg(k) << QStringLiteral("і скінчилося %1.").arg(k);
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        const QString name = (n % 2 ? QStringLiteral("Початок речення %1") : QStringLiteral("Закінчення речення %1"))
+                                     .arg((n + 1) / 2);
+        QVERIFY2(keyHeard(QStringLiteral("Tab"), name + QStringLiteral(" текст")), m_orca.heard());
+        type(typed.at(n - 1));
+    }
+
+    // A box that holds text reads its name first, then its text, once.
+    QVERIFY2(keyHeard(QStringLiteral("shift+Tab"), QStringLiteral("Початок речення 12 текст")), m_orca.heard());
+    QVERIFY2(m_orca.waitToHear(typed.at(22)), m_orca.heard());
+    QCOMPARE(m_orca.timesHeard(typed.at(22)), 1);
+
+    // Back to the button, past the sponge, and save.
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Закінчення речення 12 текст")), m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Стерти всі поля звичайна кнопка")), m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Запис тексту тесту в файл звичайна кнопка")),
+             m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("сповіщення Тест записано. Кнопка запису більше "
+                                                              "не діє; курсор у першому полі, воно порожнє.")),
+             m_orca.heard());
+    QVERIFY(waitUntil([this] { return QFile::exists(testFilePath(m_editor.folder.path())); }, WindowWait));
+    QCOMPARE(fileBytes(testFilePath(m_editor.folder.path())), testFileBytes(typed));
+
+    // The button is out of the tab order now: the sponge comes before the first box.
+    QVERIFY2(keyHeard(QStringLiteral("shift+Tab"), QStringLiteral("Стерти всі поля звичайна кнопка")),
+             m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("сповіщення Усі поля стерто.")), m_orca.heard());
+    // The boxes are empty: the second one reads its name and nothing more.
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Початок речення 1 текст")), m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Закінчення речення 1 текст")), m_orca.heard());
+    QCOMPARE(m_orca.timesHeard(typed.at(1)), 0);
+}
+
+void OrcaTest::wholeGameIsHeard()
+{
+    player::Form1 &window = *m_game;
+    m_orca.mark();
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                     QString::number(window.winId())});
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto caption = [&window](int n) { return spoken(window.label(n)->text()); };
+    // What Orca says of a card that takes the focus: its whole caption, and its role.
+    auto arrival = [&window](int n) { return window.label(n)->text() + QStringLiteral(" звичайна кнопка"); };
+    auto focused = [&window] { return window.board().focusedCard(); };
+    // Tab or Shift+Tab, whichever is shorter, until card n has the focus, each step waited for
+    // in the window; then until Orca, which reads where the focus comes to rest, has said so.
+    auto tabTo = [&](int n) {
+        if (focused() == n)
+            return true;
+        const QList<int> order = window.board().screenOrder();
+        const qsizetype ahead = (order.indexOf(n) - order.indexOf(focused()) + order.size()) % order.size();
+        const QString step = ahead <= order.size() / 2 ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
+        m_orca.mark();
+        for (int steps = 0; steps < 24 && focused() != n; ++steps) {
+            const int was = focused();
+            press(step);
+            if (!waitUntil([&] { return focused() != was; }, WindowWait))
+                return false;
+        }
+        return focused() == n && m_orca.waitToHear(arrival(n));
+    };
+    auto heard = [this] { return m_orca.heard(); };
+    // Orca reads the window and the card that has the focus before anything is pressed.
+    QVERIFY2(m_orca.waitToHear(arrival(focused())), heard());
+
+    // Picked up: the card is named and said to be held.
+    QVERIFY(tabTo(1));
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("сповіщення %1: картку піднято").arg(caption(1))),
+             heard());
+    // Another beginning takes the hold, and that is said.
+    QVERIFY(tabTo(3));
+    QVERIFY2(keyHeard(QStringLiteral("space"),
+                      QStringLiteral("сповіщення %1: картку піднято, попередню покладено").arg(caption(3))),
+             heard());
+    QCOMPARE(window.board().pickedCard(), 3);
+
+    // A wrong pair: the card comes back where it was picked up and says what happened and the
+    // score.
+    const QPoint three = window.label(3)->pos();
+    QVERIFY(tabTo(6));
+    QVERIFY2(keyHeard(QStringLiteral("space"),
+                      QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0.")),
+             heard());
+    QCOMPARE(focused(), 3);
+    QCOMPARE(window.label(3)->pos(), three);
+    QVERIFY2(m_orca.waitToHear(arrival(3)), heard());
+
+    // Escape puts the held card down.
+    QVERIFY(tabTo(5));
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("%1: картку піднято").arg(caption(5))), heard());
+    QVERIFY2(keyHeard(QStringLiteral("Escape"), QStringLiteral("сповіщення %1: картку покладено").arg(caption(5))),
+             heard());
+    QCOMPARE(window.board().pickedCard(), 0);
+
+    // A beginning dropped on its ending: the focus goes to the sentence, which tells the join
+    // and the score.
+    QVERIFY(tabTo(1));
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("картку піднято")), heard());
+    QVERIFY(tabTo(2));
+    const QString first = spoken(window.label(1)->text() + window.label(2)->text());
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5.")), heard());
+    QVERIFY2(m_orca.waitToHear(arrival(1)), heard());
+    QCOMPARE(focused(), 1);
+    // A joined sentence stays where it is.
+    QVERIFY2(keyHeard(QStringLiteral("space"),
+                      QStringLiteral("%1: речення вже складене, його не можна підняти").arg(first)),
+             heard());
+    QCOMPARE(window.board().pickedCard(), 0);
+
+    // An ending dropped on its beginning: the focus stays, and the sentence is told.
+    QVERIFY(tabTo(4));
+    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("%1: картку піднято").arg(caption(4))), heard());
+    QVERIFY(tabTo(3));
+    const QString second = spoken(window.label(3)->text() + window.label(4)->text());
+    QVERIFY2(keyHeard(QStringLiteral("space"),
+                      QStringLiteral("сповіщення %1: речення складено. Так 2, Ні 1, Оцінка 7.").arg(second)),
+             heard());
+
+    // The rest, from either side in turn; the twelfth join ends the game with its mark.
+    for (int k = 3; k <= 12; ++k) {
+        const int picked = k % 2 ? 2 * k - 1 : 2 * k;
+        const int target = k % 2 ? 2 * k : 2 * k - 1;
+        QVERIFY(tabTo(picked));
+        QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("картку піднято")), heard());
+        QVERIFY(tabTo(target));
+        const QString score = QStringLiteral("Так %1, Ні 1, Оцінка %2.").arg(k).arg(11 * k / (k + 1));
+        const QString told = k < 12 ? QStringLiteral("речення складено. ") + score
+                                    : QStringLiteral("речення складено. Усі речення складено, гру "
+                                                     "закінчено. ")
+                                              + score;
+        QVERIFY2(keyHeard(QStringLiteral("space"), told), heard());
+    }
+    QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
+}
+
+QTEST_MAIN(OrcaTest)
+#include "tst_orca.moc"
