@@ -98,6 +98,11 @@ private slots:
     void keyboardAndMouseScoreAlike();
     void hiddenCardLosesFocusAndPick();
     void descriptions();
+    void reports_data();
+    void reports();
+    void dropsAreToldWithTheScore();
+    void joinedSentenceStaysPut();
+    void joinedSentencesAreMetWhereTheyStand();
 };
 
 void BoardTest::loadCaptionsHiddenCards()
@@ -770,7 +775,9 @@ void BoardTest::keyboardDropIsARelease()
     // Height 12 * 1000.5 + 5000 puts the dealt rows on half twips, which Label24 rounds.
     BoardState board = dealtBoard(1, 3, 17006);
     board.tickTimer2();
-    const Place place = board.card(target).place;
+    // A join leaves the card on its partner; a wrong pair sends it back where it was picked up,
+    // so that neither caption hides the other.
+    const Place place = joins ? board.card(target).place : board.card(picked).place;
     QVERIFY(keyboardDrop(board, picked, target));
 
     QCOMPARE(board.card(picked).place.left, place.left);
@@ -799,15 +806,20 @@ void BoardTest::keyboardDropIsARelease()
 void BoardTest::keyboardAndMouseScoreAlike()
 {
     // The same moves, once dragged and once from the keyboard: a join from each side, wrong
-    // drops from each side, a join beside a wrong card, and a drop of a green sentence.
+    // drops from each side, a join beside a wrong card, and an ending dropped on a green
+    // sentence. A dragged card that joins nothing is dragged back where it was, as the keyboard
+    // takes it back.
     const QList<std::pair<int, int>> moves = {{1, 2}, {3, 6}, {6, 5}, {7, 4}, {8, 1}, {10, 9},
-                                              {1, 4}, {11, 12}, {14, 13}};
+                                              {11, 12}, {14, 13}};
     BoardState dragged = dealtBoard(2, 4);
     BoardState keyed = dealtBoard(2, 4);
     for (const auto &[n, target] : moves) {
+        const Place from = dragged.card(n).place;
         const Place place = dragged.card(target).place;
         dragTo(dragged, n, place.left, place.top);
         dragged.release(n);
+        if (dragged.card(target).visible && dragged.card(n).visible)
+            dragTo(dragged, n, from.left, from.top);
         QVERIFY(keyboardDrop(keyed, n, target));
     }
     QVERIFY(keyed.v1() && keyed.p1());
@@ -861,23 +873,145 @@ void BoardTest::descriptions()
     BoardState board = dealtBoard(1, 3);
     board.tickTimer2();
     QCOMPARE(board.description(1), QStringLiteral("початок речення"));
-    QCOMPARE(board.description(2), QStringLiteral("кінець речення"));
+    QCOMPARE(board.description(2), QStringLiteral("закінчення речення"));
     board.activate(5);
-    QCOMPARE(board.description(5), QStringLiteral("початок речення, піднята"));
+    board.focusNext();
+    QCOMPARE(board.description(5), QStringLiteral("початок речення, картку піднято"));
     board.activate(4);
-    QCOMPARE(board.description(5), QStringLiteral("початок речення, помилка"));
-    QCOMPARE(board.description(4), QStringLiteral("кінець речення, помилка"));
-    QCOMPARE(board.focusedCard(), 5);
+    board.focusNext();
+    QCOMPARE(board.description(5), QStringLiteral("початок речення, неправильна пара"));
+    QCOMPARE(board.description(4), QStringLiteral("закінчення речення, неправильна пара"));
     // The mistake is spoken while the ending stays red.
     board.tickTimer2();
     QCOMPARE(board.description(5), QStringLiteral("початок речення"));
-    QCOMPARE(board.description(4), QStringLiteral("кінець речення"));
+    QCOMPARE(board.description(4), QStringLiteral("закінчення речення"));
 
     board.activate(2);
-    QCOMPARE(board.description(2), QStringLiteral("кінець речення, піднята"));
     board.activate(1);
-    QCOMPARE(board.focusedCard(), 1);
+    board.focusNext();
     QCOMPARE(board.description(1), QStringLiteral("складене речення"));
+}
+
+void BoardTest::reports_data()
+{
+    // Keys on a board dealt in orders 1 and 3 (Label1 and Label9 at the top of the left column):
+    // T Tab, S Space, E Escape; then the card told of and the words.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pick-up") << "S" << 1 << "картку піднято";
+    QTest::newRow("another of the column") << "STS" << 9 << "картку піднято, попередню покладено";
+    QTest::newRow("put down again") << "SS" << 1 << "картку покладено";
+    QTest::newRow("Escape") << "SE" << 1 << "картку покладено";
+    QTest::newRow("Escape with nothing held") << "E" << 0 << "";
+    QTest::newRow("Tab tells nothing") << "ST" << 0 << "";
+}
+
+void BoardTest::reports()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, card);
+    QFETCH(QString, text);
+    BoardState board = dealtBoard(1, 3);
+    int number = board.report().number;
+    for (QChar key : keys) {
+        if (key == u'T')
+            board.focusNext();
+        else if (key == u'S')
+            board.activate();
+        else
+            board.putDown();
+        QVERIFY(board.report().number > number);
+        number = board.report().number;
+    }
+    QCOMPARE(board.report().card, card);
+    QCOMPARE(board.report().text, text);
+    // A report on a card is what it says of itself while it lasts.
+    if (card)
+        QCOMPARE(board.description(card), text);
+}
+
+void BoardTest::dropsAreToldWithTheScore()
+{
+    BoardState board = dealtBoard(1, 3);
+    // Wrong: told on the dropped card, which has the focus again.
+    QVERIFY(keyboardDrop(board, 3, 6));
+    QCOMPARE(board.report().card, 3);
+    QCOMPARE(board.report().text, QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
+    // A join from the beginning's side: told on the sentence.
+    QVERIFY(keyboardDrop(board, 1, 2));
+    QCOMPARE(board.report().card, 1);
+    QCOMPARE(board.report().text, QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5."));
+    // A join and a wrong card at once, by the mouse: Label4 left on Label3 beside Label21.
+    board.tickTimer2();
+    const Place three = board.card(3).place;
+    const Place twentyOne = board.card(21).place;
+    dragTo(board, 21, three.left, three.top);
+    dragTo(board, 4, three.left, three.top);
+    board.release(4);
+    QCOMPARE(board.report().card, 3);
+    QCOMPARE(board.report().text,
+             QStringLiteral("речення складено. Неправильна пара. Так 2, Ні 2, Оцінка 5."));
+    dragTo(board, 21, twentyOne.left, twentyOne.top);
+    board.release(21);
+    // A drop near nothing tells nothing.
+    dragTo(board, 5, 20000, 20000);
+    board.release(5);
+    QCOMPARE(board.report().card, 0);
+
+    // The last join ends the game.
+    for (int k = 3; k <= 12; ++k)
+        QVERIFY(keyboardDrop(board, 2 * k, 2 * k - 1));
+    QCOMPARE(board.report().card, 23);
+    QCOMPARE(board.report().text, QStringLiteral("речення складено. Усі речення складено, гру "
+                                                 "закінчено. Так 12, Ні 2, Оцінка 9."));
+}
+
+void BoardTest::joinedSentenceStaysPut()
+{
+    BoardState board = dealtBoard(1, 3);
+    QVERIFY(keyboardDrop(board, 2, 1));
+    QCOMPARE(board.focusedCard(), 1);
+    board.activate();
+    QCOMPARE(board.pickedCard(), 0);
+    QCOMPARE(board.report().card, 1);
+    QCOMPARE(board.report().text, QStringLiteral("речення вже складене, його не можна підняти"));
+    // Also with another beginning held: the hold stays where it was.
+    QVERIFY(tabTo(board, 9));
+    board.activate();
+    board.activate(1);
+    QCOMPARE(board.pickedCard(), 9);
+    QCOMPARE(board.report().card, 1);
+    // A screen reader's press of it does the same.
+    board.putDown();
+    board.activate(1);
+    QCOMPARE(board.pickedCard(), 0);
+    QCOMPARE(board.v1(), 1);
+    QVERIFY(!board.p1());
+}
+
+void BoardTest::joinedSentencesAreMetWhereTheyStand()
+{
+    BoardState board = dealtBoard(1, 3);
+    // Label1 dropped on Label2 becomes a sentence in the endings' column, where Label2 stood.
+    QVERIFY(keyboardDrop(board, 1, 2));
+    QList<int> order = ScreenOrder13;
+    order.removeOne(1);
+    order.replace(order.indexOf(2), 1);
+    QCOMPARE(board.screenOrder(), order);
+    // Up, Down, Left and Right go by that column too.
+    board.focusUp();
+    QCOMPARE(board.focusedCard(), 12);
+    board.focusDown();
+    QCOMPARE(board.focusedCard(), 1);
+    board.focusLeft();
+    QCOMPARE(board.focusedCard(), 23);
+    board.focusRight();
+    QCOMPARE(board.focusedCard(), 1);
+    // Label4 dropped on Label3 leaves the sentence in the beginnings' column.
+    QVERIFY(keyboardDrop(board, 4, 3));
+    order.removeOne(4);
+    QCOMPARE(board.screenOrder(), order);
 }
 
 QTEST_GUILESS_MAIN(BoardTest)
