@@ -4,6 +4,7 @@
 
 #include "fixedrandom.h"
 
+#include <announcer.h>
 #include <form1.h>
 #include <testfile.h>
 
@@ -32,6 +33,21 @@ QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
+
+// Counts the times a widget is shown: a notification is spoken each time it shows.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QObject *watched) { watched->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shown += event->type() == QEvent::Show;
+        return false;
+    }
+};
 
 // A folder holding a test, and a player window on it.
 struct Player
@@ -319,7 +335,8 @@ void PlayerWindowTest::controlsSitInTheirPlaces()
     QCOMPARE(image2->pixmap().deviceIndependentSize().toSize(), image2->size());
     QCOMPARE(player.window->windowIcon().availableSizes().value(0), QSize(32, 32));
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(player.label(25 + i)->pos(), twips(360, 7800 + 600 * i, 0, 0).topLeft());
+        QCOMPARE(player.label(25 + i)->mapTo(player.window.get(), QPoint()),
+                 twips(360, 7800 + 600 * i, 0, 0).topLeft());
     QCOMPARE(textColour(player.label(25)), QColor(0, 255, 0));
     QCOMPARE(textColour(player.label(26)), QColor(255, 0, 0));
     QCOMPARE(textColour(player.label(27)), QColor(255, 0, 255));
@@ -489,26 +506,35 @@ void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
     player.key(Qt::Key_Left);
     QCOMPARE(player.focusedCard(), order.at(1));
 
-    // The tree lists the cards as Tab walks them, then the score; the pictures and lines are
-    // not in it, and the window says what it is.
+    // The tree lists the cards as Tab walks them, then the score in a group of its own and the
+    // notification; the pictures and lines are not in it, and the window says what it is.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(player.window.get());
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Гра «Склади речення»"));
     QCOMPARE(player.window->windowTitle(), QStringLiteral("Старт"));
-    QCOMPARE(window->childCount(), 27);
+    QCOMPARE(window->childCount(), 26);
     for (int i = 0; i < 24; ++i) {
         QAccessibleInterface *card = window->child(i);
         QCOMPARE(card->object(), player.label(order.at(i)));
         QCOMPARE(card->role(), QAccessible::Button);
         QCOMPARE(card->text(QAccessible::Name), player.label(order.at(i))->text());
         QCOMPARE(card->text(QAccessible::Description),
-                 order.at(i) % 2 ? QStringLiteral("початок речення") : QStringLiteral("кінець речення"));
+                 order.at(i) % 2 ? QStringLiteral("початок речення") : QStringLiteral("закінчення речення"));
         QVERIFY(card->state().focusable);
         QCOMPARE(window->indexOfChild(card), i);
         QCOMPARE(card->parent()->object(), player.window.get());
     }
-    for (int i = 24; i < 27; ++i)
-        QCOMPARE(window->child(i)->object(), player.label(i + 1));
+    // The score, read apart from the cards beside it.
+    QAccessibleInterface *score = window->child(24);
+    QCOMPARE(score->role(), QAccessible::Grouping);
+    QCOMPARE(score->text(QAccessible::Name), QStringLiteral("Рахунок"));
+    QCOMPARE(score->childCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(score->child(i)->object(), player.label(25 + i));
+    QVERIFY(score->rect().contains(QAccessible::queryAccessibleInterface(player.label(27))->rect()));
+    QAccessibleInterface *told = window->child(25);
+    QCOMPARE(told->role(), QAccessible::Notification);
+    QCOMPARE(told->object(), &player.window->announcer());
     // The deal never pairs the rows here, so the tree no longer tells the pairs.
     QVERIFY(order.indexOf(2) - 12 != order.indexOf(1) || order.indexOf(4) - 12 != order.indexOf(3));
 }
@@ -520,15 +546,16 @@ void PlayerWindowTest::playsAWholeTestFromTheKeyboard()
     QVERIFY(player.waitForDeal());
     const QWidget &pickFrame = player.window->pickFrame();
 
-    // A wrong drop: Label3 picked up, put on Label6.
+    // A wrong drop: Label3 picked up, put on Label6, and back where it was.
     QVERIFY(player.tabTo(3));
+    const QPoint three = player.label(3)->pos();
     player.key(Qt::Key_Space);
     QVERIFY(pickFrame.isVisible());
     QVERIFY(pickFrame.geometry().contains(player.label(3)->geometry()));
     QVERIFY(player.tabTo(6));
     QVERIFY(pickFrame.geometry().contains(player.label(3)->geometry()));
     player.key(Qt::Key_Space);
-    QCOMPARE(player.label(3)->pos(), player.label(6)->pos());
+    QCOMPARE(player.label(3)->pos(), three);
     QCOMPARE(textColour(player.label(6)), QColor(255, 0, 0));
     QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
     QCOMPARE(player.focusedCard(), 3);
@@ -590,40 +617,81 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     Player player;
     QVERIFY(player.activate());
     QVERIFY(player.waitForDeal());
-    // What a screen reader reads of the card with the focus.
-    auto focused = [&player](QAccessible::Text text) {
+    const Announcer &announcer = player.window->announcer();
+    ShowCounter told(const_cast<Announcer *>(&announcer));
+    // What a screen reader reads of the card with the focus, and of card n.
+    auto focused = [](QAccessible::Text text) {
         QAccessibleInterface *card = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
         return card ? card->text(text) : QString();
     };
+    auto described = [&player](int n) {
+        return QAccessible::queryAccessibleInterface(player.label(n))->text(QAccessible::Description);
+    };
+    auto pressed = [&player](int n) {
+        return QAccessible::queryAccessibleInterface(player.label(n))->state().pressed;
+    };
 
+    // Picked up: the card is pressed, and the notification names it.
     QVERIFY(player.tabTo(3));
     player.key(Qt::Key_Space);
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("початок речення, піднята"));
+    QVERIFY(pressed(3));
+    QCOMPARE(told.shown, 1);
+    QCOMPARE(announcer.said(), QStringLiteral("Початок 2: картку піднято"));
+    QVERIFY(announcer.isVisible());
+    QCOMPARE(announcer.size(), QSize(1, 1));
+    QVERIFY(announcer.testAttribute(Qt::WA_TransparentForMouseEvents));
 
-    // A wrong drop: the focus comes back to the dropped card, which now tells the mistake.
-    QVERIFY(player.tabTo(6));
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("кінець речення"));
+    // Another beginning takes the hold, and that is told.
+    QVERIFY(player.tabTo(5));
     player.key(Qt::Key_Space);
-    QCOMPARE(player.focusedCard(), 3);
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("початок речення, помилка"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(player.label(6))->text(QAccessible::Description),
-             QStringLiteral("кінець речення, помилка"));
-    // ...until the red goes at the tick of Timer2.
-    QTRY_COMPARE_WITH_TIMEOUT(focused(QAccessible::Description), QStringLiteral("початок речення"),
-                              DealWait);
+    QVERIFY(!pressed(3) && pressed(5));
+    QCOMPARE(told.shown, 2);
+    QCOMPARE(announcer.said(), QStringLiteral("Початок 3: картку піднято, попередню покладено"));
+
+    // A wrong drop: the focus comes back to the dropped card, which reads the mistake and the
+    // score where the focus arrives; nothing else is notified.
+    QVERIFY(player.tabTo(4));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("закінчення речення"));
+    player.key(Qt::Key_Space);
+    QCOMPARE(player.focusedCard(), 5);
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
+    QCOMPARE(told.shown, 2);
+    QVERIFY(!pressed(5));
+    QCOMPARE(described(4), QStringLiteral("закінчення речення, неправильна пара"));
+    // Later the mistake is part of what the card is, until the red goes at the tick of Timer2.
+    player.key(Qt::Key_Tab);
+    QCOMPARE(described(5), QStringLiteral("початок речення, неправильна пара"));
+    QTRY_COMPARE_WITH_TIMEOUT(described(5), QStringLiteral("початок речення"), DealWait);
 
     // A join from the ending's side: the focus stays on the beginning, whose name becomes the
-    // sentence.
+    // sentence, and the notification tells the join and the score.
     QVERIFY(player.tabTo(2));
     player.key(Qt::Key_Space);
     QVERIFY(player.tabTo(1));
     player.key(Qt::Key_Space);
     QCOMPARE(player.focusedCard(), 1);
     QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 1 - кінець 1."));
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("складене речення"));
+    QCOMPARE(announcer.said(),
+             QStringLiteral("Початок 1 - кінець 1.: речення складено. Так 1, Ні 1, Оцінка 5."));
+    // The sentence cannot be picked up, and says why, also when asked twice.
+    for (int times : {5, 6}) {
+        player.key(Qt::Key_Space);
+        QCOMPARE(player.window->board().pickedCard(), 0);
+        QVERIFY(!pressed(1));
+        QCOMPARE(announcer.said(),
+                 QStringLiteral("Початок 1 - кінець 1.: речення вже складене, його не можна підняти"));
+        QCOMPARE(told.shown, times);
+    }
+
+    // Escape puts the card down, and says so.
+    QVERIFY(player.tabTo(7));
+    player.key(Qt::Key_Space);
+    player.key(Qt::Key_Escape);
+    QVERIFY(!pressed(7));
+    QCOMPARE(announcer.said(), QStringLiteral("Початок 4: картку покладено"));
 
     // A screen reader's press does what Space does; a join from the beginning's side moves the
-    // focus from the hidden ending onto the sentence.
+    // focus from the hidden ending onto the sentence, which tells the join where it arrives.
     QAccessibleInterface *five = QAccessible::queryAccessibleInterface(player.label(5));
     QVERIFY(five->actionInterface());
     QCOMPARE(five->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());
@@ -636,11 +704,14 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QVERIFY(player.label(6)->isHidden());
     QCOMPARE(player.focusedCard(), 5);
     QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 3 - кінець 3."));
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("складене речення"));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("речення складено. Так 2, Ні 1, Оцінка 7."));
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(player.window.get());
     QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(player.label(6))), -1);
-    QCOMPARE(window->childCount(), 25);
+    QCOMPARE(window->childCount(), 24);
     QCOMPARE(player.label(25)->text(), QStringLiteral("Так 2"));
+    // Once the focus moves on, the sentence is what it is.
+    player.key(Qt::Key_Tab);
+    QCOMPARE(described(5), QStringLiteral("складене речення"));
 }
 
 QTEST_MAIN(PlayerWindowTest)
