@@ -1,6 +1,7 @@
 #include "failingsync.h"
 #include "smallfilesystem.h"
 
+#include <announcer.h>
 #include <form1.h>
 
 #include <controlface.h>
@@ -368,6 +369,7 @@ private slots:
     void controlsSitAtTheirPlaces();
     void captionsAreExact_data();
     void captionsAreExact();
+    void screenReaderReadsTheWindowAsAWindow();
     void controlsLookAsDesigned();
     void buttonShowsItsGreyEnabledAndDisabled();
     void spongeWorksFromTheKeyboard_data();
@@ -565,6 +567,15 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
     for (int n = 2; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), numbered(n));
     QVERIFY(!button->isEnabled());
+    // A screen reader is told, after the focus has gone to the emptied box.
+    const auto *told = form->findChild<Announcer *>();
+    QVERIFY(told);
+    QCOMPARE(QApplication::focusWidget(), box(*form, 1));
+    QCOMPARE(told->said(), QStringLiteral("Тест записано. Кнопка запису більше не діє; курсор у першому "
+                                          "полі, воно порожнє."));
+    QVERIFY(told->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<Announcer *>(told))->role(),
+             QAccessible::Notification);
     const QByteArray saved = fileBytes(testPath(dir));
     QCOMPARE(readTestFile(dir.path()).first(), numbered(1));
 
@@ -577,6 +588,7 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
 
     for (int n = 1; n <= TestEntryCount; ++n)
         QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
+    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто."));
     QVERIFY(!button->isEnabled());
     QCOMPARE(fileBytes(testPath(dir)), saved);
 }
@@ -935,9 +947,9 @@ void EditorTest::controlsSitAtTheirPlaces_data()
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("accessibleName");
     QTest::newRow("Text1") << "Text1" << QRect(600, 960, 7400, 550) << "Початок речення 1";
-    QTest::newRow("Text2") << "Text2" << QRect(8040, 960, 6800, 550) << "Кінець речення 1";
+    QTest::newRow("Text2") << "Text2" << QRect(8040, 960, 6800, 550) << "Закінчення речення 1";
     QTest::newRow("Text13") << "Text13" << QRect(600, 4560, 7400, 550) << "Початок речення 7";
-    QTest::newRow("Text24") << "Text24" << QRect(8040, 7560, 6800, 550) << "Кінець речення 12";
+    QTest::newRow("Text24") << "Text24" << QRect(8040, 7560, 6800, 550) << "Закінчення речення 12";
     QTest::newRow("Command1") << "Command1" << QRect(2040, 8880, 5655, 555)
                               << "Запис тексту тесту в файл";
     QTest::newRow("Image2") << "Image2" << QRect(11640, 8520, 1575, 1335) << "Стерти всі поля";
@@ -995,6 +1007,20 @@ void EditorTest::captionsAreExact()
 
     QCOMPARE(control->isWindow() ? control->windowTitle() : control->property("text").toString(),
              caption);
+}
+
+void EditorTest::screenReaderReadsTheWindowAsAWindow()
+{
+    QTemporaryDir dir;
+    QuietForm1 form(dir.path());
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Диктант тест "));
+    // The two instruction lines, read as the window comes up.
+    QCOMPARE(window->text(QAccessible::Description),
+             form.findChild<QLabel *>(QStringLiteral("Label1"))->text() + QLatin1Char(' ')
+                     + form.findChild<QLabel *>(QStringLiteral("Label2"))->text());
+    QVERIFY(window->text(QAccessible::Description).startsWith(QStringLiteral("1. Запиши  в")));
 }
 
 void EditorTest::controlsLookAsDesigned()
