@@ -39,7 +39,9 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         const auto *card = static_cast<const CardLabel *>(widget());
         const Form1 *form = formOf(card);
-        state.pressed = form && form->board().pickedCard() == card->number();
+        // Held is checked, the one state change of a button that Qt tells AT-SPI and Orca reads.
+        state.checkable = true;
+        state.checked = form && form->board().pickedCard() == card->number();
         return state;
     }
 

@@ -426,15 +426,15 @@ void Form1::mirror()
             QAccessible::updateAccessibility(&changed);
         }
     }
-    // The held card is pressed, as a screen reader sees it.
+    // The held card is checked, as a screen reader sees it.
     const int picked = m_board.pickedCard();
     if (picked != m_mirroredPicked) {
         for (int n : {m_mirroredPicked, picked}) {
             if (!n)
                 continue;
-            QAccessible::State pressed;
-            pressed.pressed = true;
-            QAccessibleStateChangeEvent changed(m_cards[n], pressed);
+            QAccessible::State held;
+            held.checked = true;
+            QAccessibleStateChangeEvent changed(m_cards[n], held);
             QAccessible::updateAccessibility(&changed);
         }
         m_mirroredPicked = picked;

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Listens on the accessibility bus as a screen reader does and reports on standard output, one
-JSON object a line: "ready" once it listens, then every focus, name and description event with
-what its source says of itself. A line "tree NAME" on standard input asks for the children of
-the window named NAME, as a screen reader walks them, each with its place on the screen, and the
-window's own; end of input ends the listener."""
+JSON object a line: "ready" once it listens, then every focus, checked-state, name and
+description event with what its source says of itself. A line "tree NAME" on standard input asks
+for the children of the window named NAME, as a screen reader walks them, each with its place on
+the screen, and the window's own; end of input ends the listener."""
 
 import json
 import sys
@@ -15,6 +15,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 EVENTS = (
     "object:state-changed:focused",
+    "object:state-changed:checked",
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
 )
@@ -32,6 +33,7 @@ def about(accessible):
             "name": accessible.get_name(),
             "role": Atspi.role_get_name(accessible.get_role()),
             "description": accessible.get_description(),
+            "children": accessible.get_child_count(),
         }
     except GLib.Error as error:
         return {"error": error.message}

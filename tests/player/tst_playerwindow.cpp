@@ -627,14 +627,16 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     auto described = [&player](int n) {
         return QAccessible::queryAccessibleInterface(player.label(n))->text(QAccessible::Description);
     };
-    auto pressed = [&player](int n) {
-        return QAccessible::queryAccessibleInterface(player.label(n))->state().pressed;
+    // The held card is checked, and only that one.
+    auto held = [&player](int n) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(player.label(n))->state();
+        return state.checkable && state.checked;
     };
 
-    // Picked up: the card is pressed, and the notification names it.
+    // Picked up: the card is held, and the notification names it.
     QVERIFY(player.tabTo(3));
     player.key(Qt::Key_Space);
-    QVERIFY(pressed(3));
+    QVERIFY(held(3));
     QCOMPARE(told.shown, 1);
     QCOMPARE(announcer.said(), QStringLiteral("Початок 2: картку піднято"));
     QVERIFY(announcer.isVisible());
@@ -644,7 +646,7 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     // Another beginning takes the hold, and that is told.
     QVERIFY(player.tabTo(5));
     player.key(Qt::Key_Space);
-    QVERIFY(!pressed(3) && pressed(5));
+    QVERIFY(!held(3) && held(5));
     QCOMPARE(told.shown, 2);
     QCOMPARE(announcer.said(), QStringLiteral("Початок 3: картку піднято, попередню покладено"));
 
@@ -656,7 +658,7 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QCOMPARE(player.focusedCard(), 5);
     QCOMPARE(focused(QAccessible::Description), QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
     QCOMPARE(told.shown, 2);
-    QVERIFY(!pressed(5));
+    QVERIFY(!held(5));
     QCOMPARE(described(4), QStringLiteral("закінчення речення, неправильна пара"));
     // Later the mistake is part of what the card is, until the red goes at the tick of Timer2.
     player.key(Qt::Key_Tab);
@@ -677,7 +679,7 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     for (int times : {5, 6}) {
         player.key(Qt::Key_Space);
         QCOMPARE(player.window->board().pickedCard(), 0);
-        QVERIFY(!pressed(1));
+        QVERIFY(!held(1));
         QCOMPARE(announcer.said(),
                  QStringLiteral("Початок 1 - кінець 1.: речення вже складене, його не можна підняти"));
         QCOMPARE(told.shown, times);
@@ -687,7 +689,7 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QVERIFY(player.tabTo(7));
     player.key(Qt::Key_Space);
     player.key(Qt::Key_Escape);
-    QVERIFY(!pressed(7));
+    QVERIFY(!held(7));
     QCOMPARE(announcer.said(), QStringLiteral("Початок 4: картку покладено"));
 
     // A screen reader's press does what Space does; a join from the beginning's side moves the
