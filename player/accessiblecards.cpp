@@ -96,17 +96,25 @@ private:
     QList<QWidget *> children() const { return static_cast<Form1 *>(widget())->accessibleChildren(); }
 };
 
-// The score lines' own group, named as a pupil would call it.
+// The three score lines as one object that reads the whole score. A screen reader's review of
+// the screen puts side by side whatever stands at one height; the score's lines, read one by
+// one, would run on into the captions of the cards beside them.
 class ScoreAccessible : public QAccessibleWidget
 {
 public:
     explicit ScoreAccessible(QWidget *group) : QAccessibleWidget(group, QAccessible::Grouping) {}
 
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Name)
-            return QStringLiteral("Рахунок");
-        return QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const Form1 *form = qobject_cast<Form1 *>(widget()->parentWidget());
+        const QString score = form ? form->board().scoreSaid() : QString();
+        return QStringLiteral("Рахунок: %1.").arg(score.isEmpty() ? QStringLiteral("ще жодної спроби") : score);
     }
 };
 

@@ -240,10 +240,7 @@ void BoardState::release(int n)
             told << (joined ? QStringLiteral("Неправильна пара") : QStringLiteral("неправильна пара"));
         if (!allJoinedBefore && allJoined())
             told << QStringLiteral("Усі речення складено, гру закінчено");
-        told << QStringLiteral("Так %1, Ні %2, Оцінка %3")
-                        .arg(m_v1.value_or(0))
-                        .arg(m_p1.value_or(0))
-                        .arg(mark(m_v1, m_p1));
+        told << scoreSaid();
         tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'));
     } else {
         tell(0, QString());
@@ -270,6 +267,16 @@ void BoardState::prover()
     m_scoreCaptions[0] = QStringLiteral("Так ") + countText(m_v1);
     m_scoreCaptions[1] = QStringLiteral("Ні ") + countText(m_p1);
     m_scoreCaptions[2] = QStringLiteral("Оцінка ") + QString::number(mark(m_v1, m_p1));
+}
+
+QString BoardState::scoreSaid() const
+{
+    if (!m_v1 && !m_p1)
+        return QString();
+    return QStringLiteral("Так %1, Ні %2, Оцінка %3")
+            .arg(m_v1.value_or(0))
+            .arg(m_p1.value_or(0))
+            .arg(mark(m_v1, m_p1));
 }
 
 void BoardState::tickTimer2()

@@ -113,6 +113,8 @@ public:
     const Card &card(int n) const { return m_cards.at(n); }
     // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
     const QString &scoreCaption(int label) const { return m_scoreCaptions.at(label - 25); }
+    // The score as it is said aloud, "Так 3, Ні 1, Оцінка 8"; none before the first count.
+    QString scoreSaid() const;
     bool timer2Enabled() const { return m_timer2Enabled; }
     bool dealt() const { return m_bloktimer == 1; }
     bool pairLocked(int pair) const;

@@ -153,8 +153,8 @@ void Form1::createControls()
     picture("Image1", QStringLiteral(":/pictures/chalkboard.jpg"), 120, 7680, 2895, 1815);
     for (int n = 1; n <= BoardState::CardCount; n += 2)
         card(n);
-    // The score lines lie in a group of their own, so that a screen reader's review of the
-    // screen reads them apart from the cards beside them; the group takes no mouse.
+    // The score lines lie in a group of their own, which a screen reader reads as one (see
+    // accessiblecards.cpp); the group takes no mouse.
     m_scoreGroup = new QWidget(this);
     m_scoreGroup->setObjectName(QStringLiteral("scoreGroup"));
     m_scoreGroup->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -185,9 +185,10 @@ void Form1::createControls()
 
 QString Form1::spokenCaption(int n) const
 {
-    // A beginning's " - " said aloud is only noise before the words that follow.
+    // A beginning's " - " said aloud is only noise before the words that follow, and so is a
+    // sentence's full stop before the colon.
     QString caption = shownText(m_board.card(n).caption).simplified();
-    if (caption.endsWith(QLatin1Char('-')))
+    while (!caption.isEmpty() && QStringLiteral("-.!?…").contains(caption.back()))
         caption = caption.chopped(1).trimmed();
     return caption;
 }
@@ -459,8 +460,11 @@ void Form1::mirror()
             scoreChanged = true;
         }
     }
-    if (scoreChanged)
+    if (scoreChanged) {
         fitScoreGroup();
+        QAccessibleEvent named(m_scoreGroup, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
 
     // A report on the card that the focus has just reached is read with it, as its description;
     // any other is told by the notification, which names the card.

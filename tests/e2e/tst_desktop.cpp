@@ -343,12 +343,12 @@ void DesktopTest::accessibilityBusShowsTheBoardAndTheHeldCard()
         QCOMPARE(child.value(QLatin1String("name")).toString(), caption(onScreen.at(i)));
         QCOMPARE(child.value(QLatin1String("role")).toString(), QStringLiteral("push button"));
     }
-    // The score lines in a group of their own, apart from the cards; then the notification
-    // that tells what the focus does not (what it says is Orca's test to hear).
+    // The score lines as one object that reads the score whole, apart from the cards; then the
+    // notification that tells what the focus does not (what it says is Orca's test to hear).
     const QJsonObject score = tree.at(24).toObject();
-    QCOMPARE(score.value(QLatin1String("name")).toString(), QStringLiteral("Рахунок"));
+    QCOMPARE(score.value(QLatin1String("name")).toString(), QStringLiteral("Рахунок: ще жодної спроби."));
     QCOMPARE(score.value(QLatin1String("role")).toString(), QStringLiteral("panel"));
-    QCOMPARE(score.value(QLatin1String("children")).toInt(), 3);
+    QCOMPARE(score.value(QLatin1String("children")).toInt(), 0);
     QCOMPARE(tree.at(25).toObject().value(QLatin1String("role")).toString(), QStringLiteral("notification"));
 
     // The card picked up is checked, and says so by a change of state; put down, it is not.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +112,13 @@ public:
         return times;
     }
 
+    // The number of utterances since the mark.
+    int utterances()
+    {
+        read();
+        return int(m_said.size() - m_from);
+    }
+
     // Everything said since the mark, one utterance a line, for a failure's message.
     QByteArray heard()
     {
@@ -140,15 +148,12 @@ private:
         if (end < 0)
             return;
         m_offset += end + 1;
-        static const QString Marker = QStringLiteral("SPEECH OUTPUT: '");
-        for (QString line : QString::fromUtf8(fresh.left(end)).split(QLatin1Char('\n'))) {
-            // The voice's settings follow the quoted words.
-            if (line.endsWith(QLatin1Char('}')))
-                line.truncate(line.lastIndexOf(QLatin1Char('{')));
-            const qsizetype at = line.indexOf(Marker);
-            const qsizetype close = line.lastIndexOf(QLatin1Char('\''));
-            if (at >= 0 && close >= at + Marker.size())
-                m_said << line.mid(at + Marker.size(), close - at - Marker.size()).simplified();
+        // The quoted words, then the voice's settings: {…} or a list of them.
+        static const QRegularExpression Utterance(QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*[\\[{].*$"));
+        for (const QString &line : QString::fromUtf8(fresh.left(end)).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch said = Utterance.match(line);
+            if (said.hasMatch())
+                m_said << said.captured(1).simplified();
         }
     }
 
@@ -195,11 +200,12 @@ struct Program
     }
 };
 
-// A card's caption as the window tells it: a beginning without its trailing dash.
+// A card's caption as the window tells it: without a beginning's trailing dash or a sentence's
+// full stop.
 QString spoken(const QString &caption)
 {
     QString text = caption.simplified();
-    if (text.endsWith(QLatin1Char('-')))
+    while (!text.isEmpty() && QStringLiteral("-.!?…").contains(text.back()))
         text = text.chopped(1).trimmed();
     return text;
 }
@@ -415,6 +421,18 @@ void OrcaTest::wholeGameIsHeard()
         QVERIFY2(keyHeard(QStringLiteral("space"), told), heard());
     }
     QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
+
+    // Orca's review of the screen, line by line up from the last sentence (the keypad's 7 of
+    // its desktop layout), reads the score whole, never its lines run into a card's caption.
+    const QString score = QStringLiteral("Рахунок: Так 12, Ні 1, Оцінка 10.");
+    m_orca.mark();
+    for (int line = 0; line < 12 && m_orca.timesHeard(score) == 0; ++line) {
+        const int before = m_orca.utterances();
+        press(QStringLiteral("KP_Home"));
+        QVERIFY2(waitUntil([&] { return m_orca.utterances() > before; }, SpeechWait), heard());
+    }
+    QVERIFY2(m_orca.timesHeard(score) == 1, heard());
+    QCOMPARE(m_orca.timesHeard(QStringLiteral("Так 12")), 1);
 }
 
 QTEST_MAIN(OrcaTest)

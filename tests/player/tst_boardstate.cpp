@@ -934,8 +934,10 @@ void BoardTest::reports()
 void BoardTest::dropsAreToldWithTheScore()
 {
     BoardState board = dealtBoard(1, 3);
+    QCOMPARE(board.scoreSaid(), QString());
     // Wrong: told on the dropped card, which has the focus again.
     QVERIFY(keyboardDrop(board, 3, 6));
+    QCOMPARE(board.scoreSaid(), QStringLiteral("Так 0, Ні 1, Оцінка 0"));
     QCOMPARE(board.report().card, 3);
     QCOMPARE(board.report().text, QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
     // A join from the beginning's side: told on the sentence.

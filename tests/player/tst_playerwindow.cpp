@@ -524,14 +524,13 @@ void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
         QCOMPARE(window->indexOfChild(card), i);
         QCOMPARE(card->parent()->object(), player.window.get());
     }
-    // The score, read apart from the cards beside it.
+    // The score, one object over its three lines that reads it whole.
     QAccessibleInterface *score = window->child(24);
     QCOMPARE(score->role(), QAccessible::Grouping);
-    QCOMPARE(score->text(QAccessible::Name), QStringLiteral("Рахунок"));
-    QCOMPARE(score->childCount(), 3);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(score->child(i)->object(), player.label(25 + i));
-    QVERIFY(score->rect().contains(QAccessible::queryAccessibleInterface(player.label(27))->rect()));
+    QCOMPARE(score->text(QAccessible::Name), QStringLiteral("Рахунок: ще жодної спроби."));
+    QCOMPARE(score->childCount(), 0);
+    for (int n = 25; n <= 27; ++n)
+        QVERIFY(score->rect().contains(QAccessible::queryAccessibleInterface(player.label(n))->rect()));
     QAccessibleInterface *told = window->child(25);
     QCOMPARE(told->role(), QAccessible::Notification);
     QCOMPARE(told->object(), &player.window->announcer());
@@ -674,14 +673,14 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QCOMPARE(player.focusedCard(), 1);
     QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 1 - кінець 1."));
     QCOMPARE(announcer.said(),
-             QStringLiteral("Початок 1 - кінець 1.: речення складено. Так 1, Ні 1, Оцінка 5."));
+             QStringLiteral("Початок 1 - кінець 1: речення складено. Так 1, Ні 1, Оцінка 5."));
     // The sentence cannot be picked up, and says why, also when asked twice.
     for (int times : {5, 6}) {
         player.key(Qt::Key_Space);
         QCOMPARE(player.window->board().pickedCard(), 0);
         QVERIFY(!held(1));
         QCOMPARE(announcer.said(),
-                 QStringLiteral("Початок 1 - кінець 1.: речення вже складене, його не можна підняти"));
+                 QStringLiteral("Початок 1 - кінець 1: речення вже складене, його не можна підняти"));
         QCOMPARE(told.shown, times);
     }
 
@@ -711,6 +710,7 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(player.label(6))), -1);
     QCOMPARE(window->childCount(), 24);
     QCOMPARE(player.label(25)->text(), QStringLiteral("Так 2"));
+    QCOMPARE(window->child(22)->text(QAccessible::Name), QStringLiteral("Рахунок: Так 2, Ні 1, Оцінка 7."));
     // Once the focus moves on, the sentence is what it is.
     player.key(Qt::Key_Tab);
     QCOMPARE(described(5), QStringLiteral("складене речення"));
