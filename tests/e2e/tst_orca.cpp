@@ -305,8 +305,11 @@ void OrcaTest::wholeEditingIsHeard()
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Стерти всі поля звичайна кнопка")), m_orca.heard());
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Запис тексту тесту в файл звичайна кнопка")),
              m_orca.heard());
-    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("сповіщення Тест записано. Кнопка запису більше "
-                                                              "не діє; курсор у першому полі, воно порожнє.")),
+    QVERIFY2(keyHeard(QStringLiteral("space"),
+                      QStringLiteral("сповіщення Тест записано: %1. Гра покаже його під час наступного "
+                                     "запуску. Кнопка запису більше не діє; курсор у першому полі, воно "
+                                     "порожнє.")
+                              .arg(testFilePath(m_editor.folder.path()))),
              m_orca.heard());
     QVERIFY(waitUntil([this] { return QFile::exists(testFilePath(m_editor.folder.path())); }, WindowWait));
     QCOMPARE(fileBytes(testFilePath(m_editor.folder.path())), testFileBytes(typed));

@@ -571,8 +571,10 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
     const auto *told = form->findChild<Announcer *>();
     QVERIFY(told);
     QCOMPARE(QApplication::focusWidget(), box(*form, 1));
-    QCOMPARE(told->said(), QStringLiteral("Тест записано. Кнопка запису більше не діє; курсор у першому "
-                                          "полі, воно порожнє."));
+    QCOMPARE(told->said(), QStringLiteral("Тест записано: %1. Гра покаже його під час наступного запуску. "
+                                          "Кнопка запису більше не діє; курсор у першому полі, воно "
+                                          "порожнє.")
+                                   .arg(testPath(dir)));
     QVERIFY(told->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<Announcer *>(told))->role(),
              QAccessible::Notification);
@@ -685,6 +687,8 @@ void EditorTest::openPutsTheSavedTestInTheBoxes()
     QVERIFY(doneLine(*form)->isVisible());
     QVERIFY2(doneLine(*form)->text().startsWith(QStringLiteral("Тест відкрито: ")),
              qPrintable(doneLine(*form)->text()));
+    // A screen reader is told the whole line, path and all.
+    QCOMPARE(form->findChild<Announcer *>()->said(), doneLine(*form)->toolTip());
     QCOMPARE(fileBytes(path), test);
 
     // Saved again unmended, it is the same test byte for byte.
@@ -1016,10 +1020,12 @@ void EditorTest::screenReaderReadsTheWindowAsAWindow()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Диктант тест "));
-    // The two instruction lines, read as the window comes up.
+    // The two instruction lines, read as the window comes up, then how to mend a saved test.
     QCOMPARE(window->text(QAccessible::Description),
              form.findChild<QLabel *>(QStringLiteral("Label1"))->text() + QLatin1Char(' ')
-                     + form.findChild<QLabel *>(QStringLiteral("Label2"))->text());
+                     + form.findChild<QLabel *>(QStringLiteral("Label2"))->text()
+                     + QStringLiteral(" Щоб виправити записаний тест, натисніть Ctrl+O або перетягніть "
+                                      "файл тесту у вікно."));
     QVERIFY(window->text(QAccessible::Description).startsWith(QStringLiteral("1. Запиши  в")));
 }
 
