@@ -322,6 +322,15 @@ void OrcaTest::wholeEditingIsHeard()
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Початок речення 1 текст")), m_orca.heard());
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Закінчення речення 1 текст")), m_orca.heard());
     QCOMPARE(m_orca.timesHeard(typed.at(1)), 0);
+
+    // Ctrl+O brings the saved test back, and says so; the first box, which has the focus, reads
+    // the saved beginning.
+    QVERIFY2(keyHeard(QStringLiteral("ctrl+o"),
+                      QStringLiteral("сповіщення Тест відкрито: %1. Виправте поля й натисніть кнопку, щоб "
+                                     "записати його.")
+                              .arg(testFilePath(m_editor.folder.path()))),
+             m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("Tab"), typed.at(1)), m_orca.heard());
 }
 
 void OrcaTest::wholeGameIsHeard()
