@@ -14,6 +14,8 @@ public:
 
     // Says the text once, also when it is the same as the last.
     void say(const QString &text);
+    // Takes the last words off the screen reader's view once they no longer hold.
+    void withdraw() { hide(); }
     // The last text said, or none.
     QString said() const { return accessibleName(); }
 };

@@ -376,7 +376,9 @@ QList<QWidget *> Form1::accessibleChildren() const
     for (int n : m_board.screenOrder())
         children.append(m_cards[n]);
     children.append(m_scoreGroup);
-    children.append(m_announcer);
+    // Once it has told something; before, there is nothing to find in it.
+    if (!m_announcer->isHidden())
+        children.append(m_announcer);
     return children;
 }
 
@@ -467,12 +469,15 @@ void Form1::mirror()
     }
 
     // A report on the card that the focus has just reached is read with it, as its description;
-    // any other is told by the notification, which names the card.
+    // any other is told by the notification, which names the card. Whatever comes next takes
+    // the last words away, so that a review of the screen does not meet them later.
     const Report &report = m_board.report();
     if (report.number != m_toldReport) {
         m_toldReport = report.number;
         if (report.card && !(focusMoves && report.card == focused))
             m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
+        else
+            m_announcer->withdraw();
     }
     if (m_board.timer2Enabled() != m_timer2.isActive()) {
         if (m_board.timer2Enabled())

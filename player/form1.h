@@ -47,7 +47,8 @@ public:
     float dealHeight() const;
 
     // What assistive technology lists inside the window: the visible cards in screen order,
-    // then the group of the score lines and the notification that tells what the board did.
+    // then the group of the score lines and, once it has told something, the notification that
+    // tells what the board did.
     QList<QWidget *> accessibleChildren() const;
     // A screen reader's press of card n: what Space does on it.
     void pressCard(int n);

@@ -337,19 +337,17 @@ void DesktopTest::accessibilityBusShowsTheBoardAndTheHeldCard()
     auto isTree = [](const Message &m) { return m.contains(QLatin1String("tree")); };
     QVERIFY(listener.waitFor(isTree));
     const QJsonArray tree = listener.find(isTree).value(QLatin1String("tree")).toArray();
-    QCOMPARE(tree.size(), 26);
+    QCOMPARE(tree.size(), 25);
     for (int i = 0; i < 24; ++i) {
         const QJsonObject child = tree.at(i).toObject();
         QCOMPARE(child.value(QLatin1String("name")).toString(), caption(onScreen.at(i)));
         QCOMPARE(child.value(QLatin1String("role")).toString(), QStringLiteral("push button"));
     }
-    // The score lines as one object that reads the score whole, apart from the cards; then the
-    // notification that tells what the focus does not (what it says is Orca's test to hear).
+    // The score lines as one object that reads the score whole, apart from the cards.
     const QJsonObject score = tree.at(24).toObject();
     QCOMPARE(score.value(QLatin1String("name")).toString(), QStringLiteral("Рахунок: ще жодної спроби."));
     QCOMPARE(score.value(QLatin1String("role")).toString(), QStringLiteral("panel"));
     QCOMPARE(score.value(QLatin1String("children")).toInt(), 0);
-    QCOMPARE(tree.at(25).toObject().value(QLatin1String("role")).toString(), QStringLiteral("notification"));
 
     // The card picked up is checked, and says so by a change of state; put down, it is not.
     auto heldChange = [&](int n, int detail) {

@@ -183,7 +183,7 @@ void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
         places.insert(child.name, child.place);
     QStringList expected = {QStringLiteral("Запис тексту тесту в файл"), QStringLiteral("Стерти всі поля")};
     for (int row = 1; row <= 12; ++row)
-        expected << QStringLiteral("Початок речення %1").arg(row) << QStringLiteral("Кінець речення %1").arg(row);
+        expected << QStringLiteral("Початок речення %1").arg(row) << QStringLiteral("Закінчення речення %1").arg(row);
     expected << QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких буде складатись тест")
              << QStringLiteral("2. По закінченні  запису тексту, натисни кнопку , після чого тест буде сформований");
     for (const QString &name : expected) {
@@ -208,7 +208,7 @@ void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
     };
     auto yellow = [](const QColor &c) { return c.red() > 200 && c.green() > 170 && c.blue() < 90; };
     for (int row = 1; row <= 12; ++row) {
-        const QRect box = places.value(QStringLiteral("Кінець речення %1").arg(row));
+        const QRect box = places.value(QStringLiteral("Закінчення речення %1").arg(row));
         QVERIFY(pixelsLike(screen, box, darkGreen) > box.width() * box.height() / 2);
     }
     const QRect button = places.value(QStringLiteral("Запис тексту тесту в файл"));
@@ -219,7 +219,7 @@ void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
     // A save by the pointer alone: into two boxes, then on the button.
     click(places.value(QStringLiteral("Початок речення 1")).center());
     type(QStringLiteral("Ґава сіла"));
-    click(places.value(QStringLiteral("Кінець речення 1")).center());
+    click(places.value(QStringLiteral("Закінчення речення 1")).center());
     type(QStringLiteral("на тин."));
     QTest::qWait(300);
     click(button.center());
@@ -245,11 +245,11 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
     const QRect client = clientArea(window);
     QVERIFY(m_workArea.contains(client));
 
-    // Dealt: 24 cards, then the score.
+    // Dealt: 24 cards, then the score, read whole.
     const QString name = QStringLiteral("Гра «Склади речення»");
     QList<Seen> children;
     QRect shown;
-    QVERIFY(QTest::qWaitFor([&] { return accessibleTree(name, &children, &shown) && children.size() == 27; },
+    QVERIFY(QTest::qWaitFor([&] { return accessibleTree(name, &children, &shown) && children.size() == 25; },
                             WindowWait));
     QTest::qWait(300);
     QHash<QString, QRect> places;
@@ -258,7 +258,7 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
                  qPrintable(child.name));
         places.insert(child.name, child.place);
     }
-    QCOMPARE(children.at(24).name, QStringLiteral("+"));
+    QCOMPARE(children.at(24).name, QStringLiteral("Рахунок: ще жодної спроби."));
 
     // In the screenshot: each beginning in blue, each ending in violet, where the tree says.
     const QImage dealt = screenshot(shotName("fit-player-dealt"));
@@ -270,7 +270,7 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
         QVERIFY2(bluePixels(dealt, places.value(beginning)) > 20, qPrintable(beginning));
         QVERIFY2(pixelsLike(dealt, places.value(ending), violet) > 20, qPrintable(ending));
     }
-    // The score on the chalkboard: green around its first line.
+    // The score on the chalkboard: green around its lines.
     const QRect joins = children.at(24).place;
     auto boardGreen = [](const QColor &c) { return c.green() > c.red() + 10 && c.green() > c.blue() && c.red() < 90; };
     QVERIFY(pixelsLike(dealt, joins.adjusted(-joins.width(), 0, joins.width(), 0), boardGreen) > joins.height());
@@ -283,8 +283,9 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
     }
     QVERIFY(QTest::qWaitFor(
             [&] {
-                return accessibleTree(name, &children, &shown) && children.size() == 15
-                        && children.at(12).name == QStringLiteral("Так 12");
+                // The twelve sentences, the score, and the notification that told the last join.
+                return accessibleTree(name, &children, &shown) && children.size() == 14
+                        && children.at(12).name == QStringLiteral("Рахунок: Так 12, Ні 0, Оцінка 11.");
             },
             WindowWait));
     QStringList sentences;
@@ -294,8 +295,6 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
         const QString sentence = entries[2 * k - 2] + QStringLiteral(" - ") + entries[2 * k - 1];
         QVERIFY2(sentences.contains(sentence), qPrintable(sentence));
     }
-    QCOMPARE(children.at(13).name, QStringLiteral("Ні "));
-    QCOMPARE(children.at(14).name, QStringLiteral("Оцінка 11"));
     for (const Seen &child : children)
         QVERIFY2(m_workArea.contains(child.place), qPrintable(child.name));
     screenshot(shotName("fit-player-all-joined"));

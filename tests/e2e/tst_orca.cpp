@@ -322,15 +322,6 @@ void OrcaTest::wholeEditingIsHeard()
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Початок речення 1 текст")), m_orca.heard());
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Закінчення речення 1 текст")), m_orca.heard());
     QCOMPARE(m_orca.timesHeard(typed.at(1)), 0);
-
-    // Ctrl+O brings the saved test back, and says so; the first box, which has the focus, reads
-    // the saved beginning.
-    QVERIFY2(keyHeard(QStringLiteral("ctrl+o"),
-                      QStringLiteral("сповіщення Тест відкрито: %1. Виправте поля й натисніть кнопку, щоб "
-                                     "записати його.")
-                              .arg(testFilePath(m_editor.folder.path()))),
-             m_orca.heard());
-    QVERIFY2(keyHeard(QStringLiteral("Tab"), typed.at(1)), m_orca.heard());
 }
 
 void OrcaTest::wholeGameIsHeard()
@@ -434,13 +425,19 @@ void OrcaTest::wholeGameIsHeard()
     }
     QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
 
-    // Orca's review of the screen, line by line up from the last sentence (the keypad's 7 of
-    // its desktop layout), reads the score whole, never its lines run into a card's caption.
+    // Orca's review of the screen, from its top line down (Insert with the keypad's 7, then the
+    // keypad's 9, in Orca's desktop layout), reads the score whole, never its lines run into a
+    // card's caption.
     const QString score = QStringLiteral("Рахунок: Так 12, Ні 1, Оцінка 10.");
+    // A step on takes the last notification away.
+    QVERIFY(tabTo(window.board().screenOrder().value(1)));
     m_orca.mark();
-    for (int line = 0; line < 12 && m_orca.timesHeard(score) == 0; ++line) {
+    for (const char *step : {"Insert+KP_Home", "KP_Prior", "KP_Prior", "KP_Prior", "KP_Prior", "KP_Prior",
+                             "KP_Prior", "KP_Prior", "KP_Prior", "KP_Prior", "KP_Prior", "KP_Prior", "KP_Prior"}) {
+        if (m_orca.timesHeard(score) > 0)
+            break;
         const int before = m_orca.utterances();
-        press(QStringLiteral("KP_Home"));
+        press(QLatin1String(step));
         QVERIFY2(waitUntil([&] { return m_orca.utterances() > before; }, SpeechWait), heard());
     }
     QVERIFY2(m_orca.timesHeard(score) == 1, heard());

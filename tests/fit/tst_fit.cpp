@@ -253,9 +253,12 @@ void FitTest::playerFitsItsWindow()
     for (int i = 0; i < 3; ++i) {
         QLabel *score = player.label(25 + i);
         const QPointF meant = designRect(fit, {360, 7800 + 600.0 * i, 0, 0}).topLeft();
-        QVERIFY((score->pos() - meant).manhattanLength() <= 2);
+        // The score lines lie in a group of their own, placed in the window.
+        const QRect placed(score->mapTo(&window, QPoint()), score->size());
+        QVERIFY((placed.topLeft() - meant).manhattanLength() <= 2);
         QCOMPARE(score->font().pointSizeF(), 13.5 * window.scale().factor());
-        QVERIFY(window.rect().contains(score->geometry()));
+        QVERIFY(window.rect().contains(placed));
+        QVERIFY(score->parentWidget()->rect().contains(score->geometry()));
     }
     // The rows of the deal between the two lines, above the chalkboard, as at the design size.
     const QRect line0 = window.findChild<QWidget *>(QStringLiteral("Line1_0"))->geometry();

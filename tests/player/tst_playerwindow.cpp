@@ -512,7 +512,7 @@ void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Гра «Склади речення»"));
     QCOMPARE(player.window->windowTitle(), QStringLiteral("Старт"));
-    QCOMPARE(window->childCount(), 26);
+    QCOMPARE(window->childCount(), 25);
     for (int i = 0; i < 24; ++i) {
         QAccessibleInterface *card = window->child(i);
         QCOMPARE(card->object(), player.label(order.at(i)));
@@ -531,9 +531,13 @@ void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
     QCOMPARE(score->childCount(), 0);
     for (int n = 25; n <= 27; ++n)
         QVERIFY(score->rect().contains(QAccessible::queryAccessibleInterface(player.label(n))->rect()));
+    // The notification joins them once it has told something.
+    player.key(Qt::Key_Space);
+    QCOMPARE(window->childCount(), 26);
     QAccessibleInterface *told = window->child(25);
     QCOMPARE(told->role(), QAccessible::Notification);
     QCOMPARE(told->object(), &player.window->announcer());
+    QCOMPARE(told->text(QAccessible::Name), player.window->announcer().said());
     // The deal never pairs the rows here, so the tree no longer tells the pairs.
     QVERIFY(order.indexOf(2) - 12 != order.indexOf(1) || order.indexOf(4) - 12 != order.indexOf(3));
 }
@@ -652,6 +656,8 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     // A wrong drop: the focus comes back to the dropped card, which reads the mistake and the
     // score where the focus arrives; nothing else is notified.
     QVERIFY(player.tabTo(4));
+    // The step on took the last words away.
+    QVERIFY(announcer.isHidden());
     QCOMPARE(focused(QAccessible::Description), QStringLiteral("закінчення речення"));
     player.key(Qt::Key_Space);
     QCOMPARE(player.focusedCard(), 5);
