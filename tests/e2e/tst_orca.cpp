@@ -287,7 +287,7 @@ void OrcaTest::wholeEditingIsHeard()
     // The button has the focus; every box is typed into in turn.
     QStringList typed;
     for (int k = 1; k <= 12; ++k)
-        typed << QStringLiteral("Речення %1 почалося").arg(k) << QStringLiteral("і скінчилося %1.").arg(k);
+        typed << QStringLiteral("Сонце %1").arg(k) << QStringLiteral("гріє %1.").arg(k);
     for (int n = 1; n <= TestEntryCount; ++n) {
         const QString name = (n % 2 ? QStringLiteral("Початок речення %1") : QStringLiteral("Закінчення речення %1"))
                                      .arg((n + 1) / 2);
