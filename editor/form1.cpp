@@ -5,6 +5,7 @@
 #include <formwindow.h>
 #include <outlineframe.h>
 #include <pictures.h>
+#include <testplace.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -225,10 +226,16 @@ void Form1::save()
         entries.append(m_boxTexts[m_i]);
     // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
     // test over the teacher's saved one without a word.
-    if (erasesSavedTest(m_folder, entries) && !confirmEmptySave())
-        return;
+    if (erasesSavedTest(m_folder, entries))
+        confirmEmptySave(entries);
+    else
+        store(entries);
+}
+
+void Form1::store(const QStringList &entries)
+{
     try {
-        writeTestFile(m_folder, entries);
+        giveTest(m_folder, entries);
     } catch (const TestFileError &error) {
         // The boxes and the button stay as they were, so the teacher loses nothing and can
         // press again once the cause is mended; the earlier test is still whole.
@@ -239,22 +246,31 @@ void Form1::save()
     m_command1->setEnabled(false);
 }
 
-bool Form1::confirmEmptySave()
+void Form1::confirmEmptySave(const QStringList &entries)
 {
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         QStringLiteral("Записати порожній тест замість збереженого?"),
-                         QMessageBox::NoButton, this);
-    QPushButton *yes = question.addButton(QStringLiteral("Так"), QMessageBox::YesRole);
-    QPushButton *no = question.addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
-    question.setDefaultButton(no);
-    question.setEscapeButton(no);
-    question.exec();
-    return question.clickedButton() == yes;
+    // Not exec(): a browser cannot block inside a handler. The box is window-modal, so the
+    // boxes cannot change while it asks.
+    auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                     QStringLiteral("Записати порожній тест замість збереженого?"),
+                                     QMessageBox::NoButton, this);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *yes = question->addButton(QStringLiteral("Так"), QMessageBox::YesRole);
+    QPushButton *no = question->addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
+    question->setDefaultButton(no);
+    question->setEscapeButton(no);
+    connect(question, &QMessageBox::finished, this, [this, question, yes, entries] {
+        if (question->clickedButton() == yes)
+            store(entries);
+    });
+    question->open();
 }
 
 void Form1::reportError(const QString &message)
 {
-    QMessageBox::critical(this, windowTitle(), message);
+    auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace editor

@@ -29,16 +29,18 @@ public:
     void load();
 
 protected:
-    // Tells the teacher why the test was not saved. Shows a critical message box over the
-    // window and returns when it is closed.
+    // Tells the teacher why the test was not saved: opens a critical message box over the
+    // window and returns at once.
     virtual void reportError(const QString &message);
 
 private:
     void createControls();
     void emptyBoxes();
     void save();
-    // Asks before an empty test takes the place of a saved one; true when the teacher agrees.
-    bool confirmEmptySave();
+    // Hands the entries on as the test and, once that worked, ends the editing as a save does.
+    void store(const QStringList &entries);
+    // Asks before an empty test takes the place of a saved one; stores it if the teacher agrees.
+    void confirmEmptySave(const QStringList &entries);
     // The text of box n (1..24) as it goes into the file.
     QString boxText(int n) const;
 

@@ -1,0 +1,35 @@
+#include "testplace.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+void takeTest(const QString &folder, std::function<void(const TakenTest &)> ready)
+{
+    TakenTest test;
+    try {
+        test.entries = readTestFile(folder);
+    } catch (const TestFileError &error) {
+        test.error = error;
+    }
+    ready(test);
+}
+
+void giveTest(const QString &folder, const QStringList &entries)
+{
+    writeTestFile(folder, entries);
+}
+
+QString travellingFontsFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+}
+
+QString qtTextsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
