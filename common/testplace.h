@@ -34,6 +34,10 @@ void takeTest(const QString &folder, std::function<void(const TakenTest &)> read
 // pupils' link to the test in the page, beside the board.
 void giveTest(const QString &folder, const QStringList &entries);
 
+// Shows the program's one window: maximised on a desktop; in a browser filling the page
+// without a title bar, since the page is the window there.
+void showProgramWindow(QWidget &window);
+
 // Where the stand-in fonts and Qt's Ukrainian texts lie: beside the program on a desktop (its
 // folder, Qt's own place), inside the program in a browser.
 QString travellingFontsFolder();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QWidget>
 
 QString programFolder()
 {
@@ -22,6 +23,11 @@ void takeTest(const QString &folder, std::function<void(const TakenTest &)> read
 void giveTest(const QString &folder, const QStringList &entries)
 {
     writeTestFile(folder, entries);
+}
+
+void showProgramWindow(QWidget &window)
+{
+    window.showMaximized();
 }
 
 QString travellingFontsFolder()

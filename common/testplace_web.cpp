@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileDialog>
+#include <QWidget>
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -119,6 +120,11 @@ void giveTest(const QString &, const QStringList &entries)
     QFileDialog::saveFileContent(bytes, fileName());
     showPupilsLink(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
                            .constData());
+}
+
+void showProgramWindow(QWidget &window)
+{
+    window.showFullScreen();
 }
 
 QString travellingFontsFolder()

@@ -14,6 +14,6 @@ int main(int argc, char *argv[])
     addMissingFonts(travellingFontsFolder());
     editor::Form1 window(programFolder());
     window.load();
-    window.showMaximized();
+    showProgramWindow(window);
     return app->exec();
 }

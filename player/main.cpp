@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
             return;
         }
         window->load(test.entries);
-        window->showMaximized();
+        showProgramWindow(*window);
     });
     return app->exec();
 }
