@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# build.sh BUILD: configures BUILD as a Release build of the two programs for the browser, against
-# the cached Qt for WebAssembly (built first if missing), and builds it.
+# build.sh BUILD [TARGET...]: configures BUILD as a Release build of the two programs for the
+# browser, against the cached Qt for WebAssembly (built first if missing), and builds it, or only
+# the targets named.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(realpath -m "$1")
+shift
 qt=$("$here/build-qt.sh")
 # shellcheck source=emsdk.sh
 . "$here/emsdk.sh"
@@ -18,4 +20,5 @@ if [ ! -f "$build/build.ninja" ] || ! grep -qxF "SENT_WEB_QT:PATH=$qt" "$build/C
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2
 fi
 # A change of a CMakeLists.txt makes the build configure again, which asks for the emsdk too.
-EMSDK="$build/emsdk" cmake --build "$build" ${SENT_JOBS:+--parallel "$SENT_JOBS"} >&2
+EMSDK="$build/emsdk" cmake --build "$build" ${SENT_JOBS:+--parallel "$SENT_JOBS"} \
+    ${1:+--target "$@"} >&2
