@@ -2,7 +2,7 @@
 # error would abort the program; these flags come after Qt's, so they win. There is no test
 # suite here: the programs are tested in a browser from outside.
 add_compile_options(-fexceptions)
-link_libraries(-fexceptions "-sDISABLE_EXCEPTION_CATCHING=0" -Oz)
+link_libraries(-fexceptions "-sDISABLE_EXCEPTION_CATCHING=0")
 
 # Called once the targets exist: the stand-in fonts and Qt's Ukrainian texts go inside the
 # programs, since a browser has no folder beside them and the device's fonts are unknown. Each
