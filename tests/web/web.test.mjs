@@ -25,6 +25,7 @@ const Colour = {
     joined: [0, 192, 0],
     yesLine: [0, 255, 0],
     markLine: [255, 0, 255],
+    box: [0, 64, 0],
 };
 
 let work;
@@ -290,10 +291,12 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
                        { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
 
     const page = await open('/site/sentedit.html');
-    await page.waitForFunction(() => document.querySelector('#status').style.display === 'none',
-                               { timeout: 60000 });
-    // The board is up once the button shows its focus frame; the keyboard then goes to it.
-    await new Promise(resolve => setTimeout(resolve, 1000));
+    // The window is up once its dark green boxes show; the keyboard then goes to it.
+    const deadline = Date.now() + 60000;
+    while (count(await screenshot(page), Colour.box) < 10000) {
+        assert.ok(Date.now() < deadline, `no editor: ${page.messages.join(' | ')}`);
+        await new Promise(resolve => setTimeout(resolve, 250));
+    }
     await page.focus('#qtcanvas');
     const keys = await page.createCDPSession();
     // From the button, which has the focus, Tab goes through the boxes in order, then to the
