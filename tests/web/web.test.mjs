@@ -369,3 +369,11 @@ test('without a test the player says so', async () => {
     assert.equal(lines(image, Colour.beginning).length, 0);
     await page.close();
 });
+
+test('opened from the disk, the page says where to put the folder', async () => {
+    const page = await browser.newPage();
+    await page.goto(`file://${path.join(site, 'sentplay.html')}`);
+    const said = await page.$eval('#status', status => status.textContent);
+    assert.match(said, /^Браузер не запускає програму з файлу на диску\. Покладіть папку на вебсайт/);
+    await page.close();
+});
