@@ -26,6 +26,7 @@ const Colour = {
     yesLine: [0, 255, 0],
     markLine: [255, 0, 255],
     box: [0, 64, 0],
+    board: [224, 224, 224],
 };
 
 let work;
@@ -349,26 +350,36 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
     assert.notDeepEqual(widths(fromLink), widths(fromSample));
 });
 
-test('without a test the player says so', async () => {
-    const page = await open('/bare/sentplay.html');
-    // Standard error reaches the console a line at a time: the reason, then the test's address.
-    const expected = ['Тест не відкрито: посилання не містить тесту, а поруч зі сторінкою гри '
-        + 'немає файлу тесту. Попросіть учителя посилання на тест або покладіть записаний у '
-        + 'редакторі файл «Тест.txt» у папку гри на сайті.',
-        `${origin}/bare/%D0%A2%D0%B5%D1%81%D1%82.txt`];
-    const told = () => page.messages.some((line, i) => line === expected[0]
-                                          && page.messages[i + 1] === expected[1]);
-    await page.waitForFunction(() => document.querySelector('#status').style.display === 'none',
-                               { timeout: 60000 });
-    const deadline = Date.now() + 20000;
-    while (!told() && Date.now() < deadline)
-        await new Promise(resolve => setTimeout(resolve, 100));
-    assert.ok(told(), page.messages.join(' | '));
-    // The message box over the page, and no board behind it.
-    const image = await screenshot(page, 'missing-test');
-    assert.equal(lines(image, Colour.beginning).length, 0);
-    await page.close();
-});
+// Standard error reaches the console a line at a time: the reason, then where the test was.
+const missing = [
+    ['without a test the player says so', '/bare/sentplay.html',
+     'Тест не відкрито: посилання не містить тесту, а поруч зі сторінкою гри немає файлу тесту. '
+     + 'Попросіть учителя посилання на тест або покладіть записаний у редакторі файл «Тест.txt» '
+     + 'у папку гри на сайті.',
+     origin => `${origin}/bare/%D0%A2%D0%B5%D1%81%D1%82.txt`],
+    ['a broken link says so, and not the sample beside the page', '/site/sentplay.html#t=Ig*',
+     'Тест не відкрито: посилання на тест пошкоджене. Скопіюйте його ще раз, повністю, кнопкою '
+     + 'в редакторі.',
+     () => 'посилання на тест'],
+];
+for (const [name, url, reason, where] of missing) {
+    test(name, async () => {
+        const page = await open(url);
+        const expected = [reason, where(origin)];
+        const told = () => page.messages.some((line, i) => line === expected[0]
+                                              && page.messages[i + 1] === expected[1]);
+        const deadline = Date.now() + 60000;
+        while (!told() && Date.now() < deadline)
+            await new Promise(resolve => setTimeout(resolve, 100));
+        assert.ok(told(), page.messages.join(' | '));
+        // The message box over the page, and no board behind it: the board's grey would fill
+        // most of the page at once.
+        await new Promise(resolve => setTimeout(resolve, 500));
+        const image = await screenshot(page, name === missing[0][0] ? 'missing-test' : 'broken-link');
+        assert.ok(count(image, Colour.board) < image.width * image.height / 100);
+        await page.close();
+    });
+}
 
 test('opened from the disk, the page says where to put the folder', async () => {
     const page = await browser.newPage();
