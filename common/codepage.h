@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringView>
 
-// Windows-1251, the test file's code page, through the platform's own converter: ICU's where
-// Qt has it, the system's code page 1251 on Windows. Both give the same result for every input.
+// Windows-1251, the test file's code page, from the project's own table: the same on every
+// platform, with or without a converter of the system's or ICU's.
 
 // The text of these bytes; every byte is one character, so any split of a file decodes alike.
 QString decodeCodePage(QByteArrayView bytes);

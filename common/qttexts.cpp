@@ -1,7 +1,7 @@
 #include "qttexts.h"
+#include "testplace.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -9,7 +9,7 @@ void useUkrainianQtTexts(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Ukrainian, QLocale::Ukraine), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QStringLiteral("_"), qtTextsFolder()))
         app.installTranslator(translator);
     else
         delete translator;

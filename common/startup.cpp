@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,13 @@ void reportFatalError(QWidget *parent, const QString &title, const QString &mess
     // On these platforms a box has no screen, and waiting for a click would hold the program
     // for good.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return;
-    QMessageBox::critical(parent, title, message);
+    }
+    // Not exec(): a browser cannot block inside a handler.
+    auto *box = new QMessageBox(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, qApp, [] { QCoreApplication::exit(1); });
+    box->open();
 }

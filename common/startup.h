@@ -13,5 +13,6 @@ class QWidget;
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 
 // Tells of a failure that ends the program: always on standard error, and in a critical
-// message box over `parent` where a person can answer one (not on a screenless platform).
+// message box over `parent` where a person can answer one (not on a screenless platform). Returns
+// at once; the event loop then ends with status 1, once the box is closed.
 void reportFatalError(QWidget *parent, const QString &title, const QString &message);

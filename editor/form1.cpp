@@ -6,6 +6,7 @@
 #include <formwindow.h>
 #include <outlineframe.h>
 #include <pictures.h>
+#include <testplace.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -362,10 +363,16 @@ void Form1::save()
         entries.append(m_boxTexts[m_i]);
     // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
     // test over the teacher's saved one without a word.
-    if (erasesSavedTest(m_folder, entries) && !confirmEmptySave())
-        return;
+    if (erasesSavedTest(m_folder, entries))
+        confirmEmptySave(entries);
+    else
+        store(entries);
+}
+
+void Form1::store(const QStringList &entries)
+{
     try {
-        writeTestFile(m_folder, entries);
+        giveTest(m_folder, entries);
     } catch (const TestFileError &error) {
         // The boxes and the button stay as they were, so the teacher loses nothing and can
         // press again once the cause is mended; the earlier test is still whole.
@@ -381,8 +388,8 @@ void Form1::save()
     m_command1->setEnabled(false);
     m_command1->setToolTip(QStringLiteral("Тест записано. Щоб скласти новий тест, запустіть "
                                           "редактор знову."));
-    tellDone(QStringLiteral("Тест записано: %1. Гра покаже його під час наступного запуску."),
-             testFilePath(m_folder));
+    const GivenTestNotice notice = givenTestNotice(m_folder);
+    tellDone(notice.text, notice.place);
     m_announcer->say(m_done->toolTip()
                      + (buttonFocused ? QStringLiteral(" Кнопка запису більше не діє; курсор у першому "
                                                        "полі, воно порожнє.")
@@ -402,8 +409,15 @@ void Form1::openTest(const QString &path)
     bool typed = false;
     for (int n = 1; n <= TestEntryCount; ++n)
         typed = typed || !boxText(n).isEmpty();
-    if (typed && !askYesNo(QStringLiteral("У полях уже є текст. Замінити його тестом із файлу?")))
-        return;
+    if (typed)
+        askYesNo(QStringLiteral("У полях уже є текст. Замінити його тестом із файлу?"),
+                 [this, entries, path] { putInBoxes(entries, path); });
+    else
+        putInBoxes(entries, path);
+}
+
+void Form1::putInBoxes(const QStringList &entries, const QString &path)
+{
     QString first = entries.at(0);
     first.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_text1->setPlainText(first);
@@ -472,25 +486,36 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool Form1::confirmEmptySave()
+void Form1::confirmEmptySave(const QStringList &entries)
 {
-    return askYesNo(QStringLiteral("Записати порожній тест замість збереженого?"));
+    askYesNo(QStringLiteral("Записати порожній тест замість збереженого?"),
+             [this, entries] { store(entries); });
 }
 
-bool Form1::askYesNo(const QString &text)
+void Form1::askYesNo(const QString &text, std::function<void()> yes)
 {
-    QMessageBox question(QMessageBox::Question, windowTitle(), text, QMessageBox::NoButton, this);
-    QPushButton *yes = question.addButton(QStringLiteral("Так"), QMessageBox::YesRole);
-    QPushButton *no = question.addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
-    question.setDefaultButton(no);
-    question.setEscapeButton(no);
-    question.exec();
-    return question.clickedButton() == yes;
+    // Not exec(): a browser cannot block inside a handler. The box is window-modal, so the
+    // boxes cannot change while it asks.
+    auto *question = new QMessageBox(QMessageBox::Question, windowTitle(), text,
+                                     QMessageBox::NoButton, this);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *yesButton = question->addButton(QStringLiteral("Так"), QMessageBox::YesRole);
+    QPushButton *no = question->addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
+    question->setDefaultButton(no);
+    question->setEscapeButton(no);
+    connect(question, &QMessageBox::finished, this, [question, yesButton, yes] {
+        if (question->clickedButton() == yesButton)
+            yes();
+    });
+    question->open();
 }
 
 void Form1::reportError(const QString &message)
 {
-    QMessageBox::critical(this, windowTitle(), message);
+    auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok,
+                                this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace editor

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class Announcer;
 class OutlineFrame;
@@ -36,8 +37,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // Tells the teacher why the test was not saved. Shows a critical message box over the
-    // window and returns when it is closed.
+    // Tells the teacher why the test was not saved: opens a critical message box over the
+    // window and returns at once.
     virtual void reportError(const QString &message);
 
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -53,10 +54,15 @@ private:
     // The sponge: empties every box and tells a screen reader so.
     void wipe();
     void save();
-    // Asks before an empty test takes the place of a saved one; true when the teacher agrees.
-    bool confirmEmptySave();
-    // Asks a Так/Ні question over the window, Ні the default; true for Так.
-    bool askYesNo(const QString &question);
+    // Hands the entries on as the test and, once that worked, ends the editing as a save does.
+    void store(const QStringList &entries);
+    // Asks before an empty test takes the place of a saved one; stores it if the teacher agrees.
+    void confirmEmptySave(const QStringList &entries);
+    // Asks a Так/Ні question over the window, Ні the default, and returns at once; `yes` runs
+    // once the teacher has answered Так.
+    void askYesNo(const QString &question, std::function<void()> yes);
+    // Puts the 24 entries of the test opened from `path` into the boxes.
+    void putInBoxes(const QStringList &entries, const QString &path);
     // Shows what the editor has just done on the line under the board.
     void tellDone(const QString &what, const QString &path);
     // Sets the line under the board to what it last told, the path cut to the line's width.

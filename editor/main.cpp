@@ -3,6 +3,7 @@
 #include <fonts.h>
 #include <qttexts.h>
 #include <startup.h>
+#include <testplace.h>
 
 #include <QApplication>
 
@@ -10,9 +11,9 @@ int main(int argc, char *argv[])
 {
     const auto app = startApplication(argc, argv);
     useUkrainianQtTexts(*app);
-    addMissingFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    editor::Form1 window(QCoreApplication::applicationDirPath());
+    addMissingFonts(travellingFontsFolder());
+    editor::Form1 window(programFolder());
     window.load();
-    window.showMaximized();
+    showProgramWindow(window);
     return app->exec();
 }

@@ -267,7 +267,12 @@ void Form1::fitScoreGroup()
 
 void Form1::load()
 {
-    m_board.load(readTestFile(m_folder));
+    load(readTestFile(m_folder));
+}
+
+void Form1::load(const QStringList &entries)
+{
+    m_board.load(entries);
     mirror();
 }
 

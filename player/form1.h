@@ -35,6 +35,8 @@ public:
     // Start-up before the window is first shown: reads the test and captions the hidden cards.
     // Throws TestFileError.
     void load();
+    // The same with the test's entries at hand.
+    void load(const QStringList &entries);
 
     const BoardState &board() const { return m_board; }
     // Card n (1..24) or score line n (25..27).

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <testfile.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Where the test comes from, where it goes and where the programs find what travels with them.
+// One build per platform: testplace_desktop.cpp (the program's folder) and testplace_web.cpp
+// (the web page and its folder on the site).
+
+// The pupil's test: its 24 entries, or why there are none.
+struct TakenTest
+{
+    QStringList entries;
+    std::optional<TestFileError> error;
+};
+
+// The folder that stands for the program's own: where its test lies.
+QString programFolder();
+
+// Hands `ready` the pupil's test. On a desktop, Тест.txt in `folder`, read before this returns.
+// In a browser, the test in the page's link (#t=, the file's bytes in base64url), else Тест.txt
+// fetched from the page's folder; `ready` then runs later, from the event loop.
+void takeTest(const QString &folder, std::function<void(const TakenTest &)> ready);
+
+// Hands the teacher's test on. On a desktop, writes Тест.txt in `folder` (throws
+// TestFileError). In a browser, offers the file's bytes as the download Тест.txt and shows the
+// pupils' link to the test in the page, beside the board.
+void giveTest(const QString &folder, const QStringList &entries);
+
+// What the editor says once the test was handed on: a sentence with %1 for where the test went,
+// and that place.
+struct GivenTestNotice
+{
+    QString text;
+    QString place;
+};
+GivenTestNotice givenTestNotice(const QString &folder);
+
+// Shows the program's one window: maximised on a desktop; in a browser filling the page
+// without a title bar, since the page is the window there.
+void showProgramWindow(QWidget &window);
+
+// Where the stand-in fonts and Qt's Ukrainian texts lie: beside the program on a desktop (its
+// folder, Qt's own place), inside the program in a browser.
+QString travellingFontsFolder();
+QString qtTextsFolder();

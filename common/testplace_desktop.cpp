@@ -1,0 +1,47 @@
+#include "testplace.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QWidget>
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+void takeTest(const QString &folder, std::function<void(const TakenTest &)> ready)
+{
+    TakenTest test;
+    try {
+        test.entries = readTestFile(folder);
+    } catch (const TestFileError &error) {
+        test.error = error;
+    }
+    ready(test);
+}
+
+void giveTest(const QString &folder, const QStringList &entries)
+{
+    writeTestFile(folder, entries);
+}
+
+GivenTestNotice givenTestNotice(const QString &folder)
+{
+    return {QStringLiteral("Тест записано: %1. Гра покаже його під час наступного запуску."),
+            testFilePath(folder)};
+}
+
+void showProgramWindow(QWidget &window)
+{
+    window.showMaximized();
+}
+
+QString travellingFontsFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+}
+
+QString qtTextsFolder()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# build-qt.sh: prints the prefix of a static Qt for WebAssembly, built with Debian's emscripten
+# from Debian's own source of the qt6-base that the host has, building it first when the cache has
+# none for this version, compiler and configure line. Everything but the prefix goes to standard
+# error.
+#
+# The cache lies outside the work tree, in SENT_CACHE (by default ~/.cache/sentences), one folder
+# per key, beside the Windows Qt: a build takes minutes, a later run reuses it.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+jobs=${SENT_QT_JOBS:-$(nproc)}
+
+# The host's Qt runs moc, rcc and uic for this build, so both must be the same release.
+version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
+
+# Only Core, Gui and Widgets, single-threaded (no SharedArrayBuffer, so any static host serves
+# it). Without ICU the code page is the project's own table. Debian freezes emscripten's port
+# cache, hence Qt's bundled libraries throughout.
+configure_options=(
+    -platform wasm-emscripten -qt-host-path /usr -release -static
+    -no-feature-thread -no-icu -no-dbus -no-feature-network -no-feature-sql
+    -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-feature-testlib
+    -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
+    -nomake tests -nomake examples
+)
+# "$here/emsdk.sh" prints the layout Qt's configure asks for; it is part of the key.
+# shellcheck source=emsdk.sh
+. "$here/emsdk.sh"
+compiler=$(emcc --version 2>/dev/null | head -n1)
+key=$(printf '%s\n' "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")" \
+    "$(cat "$here/emsdk.sh")" | sha256sum | cut -c1-12)
+prefix="$cache/qt-${version%%+*}-wasm-$key"
+
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+echo "Building Qt $version for the browser into $prefix (once per machine)" >&2
+work="$cache/.build-wasm-$key"
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+# Debian's source package, from a deb-src list of the same archive the machine already uses.
+sources=/etc/apt/sources.list.d/sentences-src.sources
+if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx Sources; then
+    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+    uris=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null \
+        | cut -d' ' -f2)
+    "${sudo[@]}" tee "$sources" >/dev/null <<SRC
+Types: deb-src
+URIs: ${uris:-http://deb.debian.org/debian}
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    "${sudo[@]}" apt-get update -qq
+fi
+(cd "$work" && apt-get source -qq "qt6-base=$version" >&2)
+source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+
+emsdk=$(sent_emsdk "$work/emsdk")
+mkdir "$work/build"
+(
+    cd "$work/build"
+    export EMSDK="$emsdk"
+    "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+        -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
+    cmake --build . --parallel "$jobs"
+    cmake --install .
+) >"$work/build.log" 2>&1 || {
+    tail -n 60 "$work/build.log" >&2
+    echo "The browser's Qt did not build; the log's end is above." >&2
+    exit 1
+}
+touch "$prefix/.complete"
+# A Qt of an older key is not used again.
+find "$cache" -mindepth 1 -maxdepth 1 -name 'qt-*-wasm-*' ! -name "${prefix##*/}" \
+    -exec rm -rf {} +
+echo "$prefix"
