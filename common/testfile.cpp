@@ -147,7 +147,7 @@ QByteArray readField(ByteStream &in, bool last)
 
 // A test mended in Notepad or a Linux editor comes back in UTF-8: with a byte-order mark, or
 // as valid UTF-8 that holds a letter beyond ASCII. Windows-1251 Cyrillic is practically never
-// valid UTF-8, so no test the editor wrote changes its meaning.
+// valid UTF-8; the writer sends the rare test that would be in UTF-8 itself.
 bool readsAsUtf8(const QList<QByteArray> &fields)
 {
     bool beyondAscii = false;
@@ -349,14 +349,15 @@ bool erasesSavedTest(const QString &folder, const QStringList &entries)
 QByteArray encodeTestFile(const QStringList &entries)
 {
     Q_ASSERT(entries.size() == TestEntryCount);
-    QByteArray out;
+    QList<QByteArray> fields;
+    fields.reserve(TestEntryCount);
     for (const QString &entry : entries) {
         QString text = entry.normalized(QString::NormalizationForm_C);
         // The Ukrainian apostrophe has no byte of its own; the typographic one looks the same.
         text.replace(QChar(0x02BC), QChar(0x2019));
         text = withUkrainianQuotes(text);
 
-        out += '"';
+        QByteArray field;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype width =
                     (text.at(i).isHighSurrogate() && i + 1 < text.size()
@@ -369,10 +370,20 @@ QByteArray encodeTestFile(const QStringList &entries)
             const int byte = codePoint.first().isSurrogate() && width == 1
                     ? -1
                     : encodeCodePoint(codePoint);
-            out += byte < 0 ? '?' : char(byte);
+            field += byte < 0 ? '?' : char(byte);
         }
-        out += "\"\r\n";
+        fields.append(field);
     }
+    // A few texts without ordinary lowercase words ("Ці", "РІ") give Windows-1251 bytes that
+    // are also valid UTF-8, which the reader would take them for. Such a test goes out in UTF-8,
+    // so that it reads back as typed; every other test stays in the code page.
+    if (readsAsUtf8(fields)) {
+        for (QByteArray &field : fields)
+            field = decodeCodePage(field).toUtf8();
+    }
+    QByteArray out;
+    for (const QByteArray &field : fields)
+        out += '"' + field + "\"\r\n";
     return out;
 }
 

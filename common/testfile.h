@@ -53,5 +53,6 @@ void writeTestFile(const QString &folder, const QStringList &entries);
 bool erasesSavedTest(const QString &folder, const QStringList &entries);
 
 // The bytes of a test file holding these 24 entries: each in NFC, U+02BC as U+2019, every
-// straight double quote as « or », and what Windows-1251 lacks as '?'.
+// straight double quote as « or », and what Windows-1251 lacks as '?'; in Windows-1251, or in
+// UTF-8 where those bytes would also be valid UTF-8 and so read as such.
 QByteArray encodeTestFile(const QStringList &entries);

@@ -64,6 +64,45 @@ inline QByteArray toCodePage(const QString &text)
     return bytes;
 }
 
+// Whether `bytes` are well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
+// U+10FFFF), checked byte by byte.
+inline bool validUtf8(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        int more = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= bytes.size())
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(bytes.at(i + k));
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (next & 0x3F);
+        }
+        if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF))
+            || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 // Unicode's White_Space property.
 inline bool isWhiteSpace(char32_t c)
 {
@@ -124,6 +163,17 @@ inline QString mismatch(const QStringList &typed, const QByteArray &bytes)
     for (const QString &entry : typed)
         expected << expectedEntry(entry);
 
+    // The code page's bytes go out unless all 24 would also be valid UTF-8, with a byte beyond
+    // ASCII among them: then the whole test goes out in UTF-8.
+    bool allUtf8 = true;
+    bool beyondAscii = false;
+    for (const QString &entry : expected) {
+        const QByteArray inCodePage = toCodePage(entry);
+        allUtf8 = allUtf8 && validUtf8(inCodePage);
+        beyondAscii = beyondAscii || std::any_of(inCodePage.cbegin(), inCodePage.cend(), [](char c) { return c & 0x80; });
+    }
+    const bool inUtf8 = allUtf8 && beyondAscii;
+
     // The records, taken apart by hand: quote, text without a quote, quote, CR LF.
     qsizetype at = 0;
     for (int n = 0; n < TestEntryCount; ++n) {
@@ -132,9 +182,14 @@ inline QString mismatch(const QStringList &typed, const QByteArray &bytes)
         const qsizetype close = bytes.indexOf('"', at + 1);
         if (close < 0 || bytes.mid(close, 3) != "\"\r\n")
             return QStringLiteral("record %1 does not close with a quote and CR LF").arg(n + 1);
+        const QByteArray record = bytes.mid(at + 1, close - at - 1);
         QString text;
-        for (qsizetype i = at + 1; i < close; ++i)
-            text.append(fromByte(static_cast<unsigned char>(bytes.at(i))));
+        if (inUtf8) {
+            text = QString::fromUtf8(record);
+        } else {
+            for (char byte : record)
+                text.append(fromByte(static_cast<unsigned char>(byte)));
+        }
         if (text != expected.at(n))
             return QStringLiteral("record %1 holds \"%2\" instead of \"%3\" (typed \"%4\")")
                     .arg(n + 1)

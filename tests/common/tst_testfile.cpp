@@ -149,6 +149,8 @@ private slots:
     void roundTripOfAnythingTheBoxesHold();
     void writesExactBytes_data();
     void writesExactBytes();
+    void writesInUtf8OnlyWhatWouldReadAsUtf8_data();
+    void writesInUtf8OnlyWhatWouldReadAsUtf8();
     void writesQuotesAsUkrainianMarks_data();
     void writesQuotesAsUkrainianMarks();
     void writesEmptyTest();
@@ -385,6 +387,43 @@ void TestFileTest::writesExactBytes()
     QByteArray expected = QByteArray("\"\"\r\n").repeated(5) + '"' + bytes + "\"\r\n"
             + QByteArray("\"\"\r\n").repeated(18);
     QCOMPARE(written, expected);
+}
+
+void TestFileTest::writesInUtf8OnlyWhatWouldReadAsUtf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // In the code page these are D6 B3, D0 B2 and DA BE DA BE: valid UTF-8 for other letters.
+    QTest::newRow("Ці") << QStringLiteral("Ці") << QString() << QByteArray("\xD0\xA6\xD1\x96");
+    QTest::newRow("РІ") << QStringLiteral("РІ") << QString() << QByteArray("\xD0\xA0\xD0\x86");
+    QTest::newRow("ЪѕЪѕ") << QStringLiteral("ЪѕЪѕ") << QStringLiteral("abc")
+                          << QByteArray("\xD0\xAA\xD1\x95\xD0\xAA\xD1\x95");
+    QTest::newRow("a word of lowercase letters") << QStringLiteral("Ціна") << QString()
+                                                 << QByteArray("\xD6\xB3\xED\xE0");
+    QTest::newRow("another entry in the code page only") << QStringLiteral("Ці")
+                                                         << QStringLiteral("ціна")
+                                                         << QByteArray("\xD6\xB3");
+}
+
+void TestFileTest::writesInUtf8OnlyWhatWouldReadAsUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, other);
+    QFETCH(QByteArray, bytes);
+    QStringList entries = emptyTest();
+    entries[5] = text;
+    entries[6] = other;
+    QTemporaryDir dir;
+
+    writeTestFile(dir.path(), entries);
+
+    QFile file(testFilePath(dir.path()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.contains('"' + bytes + '"'), written.toHex(' ').constData());
+    QCOMPARE(readTestFile(dir.path()), entries);
 }
 
 void TestFileTest::writesQuotesAsUkrainianMarks_data()
