@@ -46,23 +46,9 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
-# Debian's source package, from a deb-src list of the same archive the machine already uses.
-sources=/etc/apt/sources.list.d/sentences-src.sources
-if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx Sources; then
-    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-    uris=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null \
-        | cut -d' ' -f2)
-    "${sudo[@]}" tee "$sources" >/dev/null <<SRC
-Types: deb-src
-URIs: ${uris:-http://deb.debian.org/debian}
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-    "${sudo[@]}" apt-get update -qq
-fi
-(cd "$work" && apt-get source -qq "qt6-base=$version" >&2)
-source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+# shellcheck source=../qt-source.sh
+. "$here/../qt-source.sh"
+source_dir=$(qt_source "$work" "$version")
 
 emsdk=$(sent_emsdk "$work/emsdk")
 mkdir "$work/build"
