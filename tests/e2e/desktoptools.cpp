@@ -183,6 +183,20 @@ void click(QPoint at)
                                      QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void dragOnScreen(QPoint from, QPoint to)
+{
+    QStringList arguments = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             QString::number(from.x()), QString::number(from.y()),
+                             QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = from + (to - from) * step / 5;
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
+                  << QString::number(at.y()) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    tool(QStringLiteral("xdotool"), arguments);
+}
+
 QStringList typeTestIntoEditor(const QString &window)
 {
     tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});

@@ -58,6 +58,9 @@ void type(const QString &text);
 // Clicks the left button at a screen point.
 void click(QPoint at);
 
+// Drags with the real pointer from one screen point to another in a few steps.
+void dragOnScreen(QPoint from, QPoint to);
+
 // Types a short test into the editor's window from its start, with the keyboard. Returns the 24
 // entries as typed.
 QStringList typeTestIntoEditor(const QString &window);

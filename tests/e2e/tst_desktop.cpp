@@ -24,21 +24,6 @@
 
 namespace {
 
-// Drags with the real pointer from one screen point to another in a few steps.
-void dragOnScreen(QPoint from, QPoint to)
-{
-    QStringList arguments = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                             QString::number(from.x()), QString::number(from.y()),
-                             QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint at = from + (to - from) * step / 5;
-        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
-                  << QString::number(at.y()) << QStringLiteral("sleep") << QStringLiteral("0.05");
-    }
-    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
-    tool(QStringLiteral("xdotool"), arguments);
-}
-
 QColor textColour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);

@@ -85,21 +85,6 @@ bool accessibleTree(const QString &windowName, QList<Seen> *children, QRect *win
     return answered;
 }
 
-// Drags with the real pointer from one screen point to another in a few steps.
-void dragWithPointer(QPoint from, QPoint to)
-{
-    QStringList arguments = {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                             QString::number(from.x()), QString::number(from.y()),
-                             QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + (to - from) * step / 4;
-        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
-                  << QString::number(at.y()) << QStringLiteral("sleep") << QStringLiteral("0.05");
-    }
-    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
-    tool(QStringLiteral("xdotool"), arguments);
-}
-
 // Pixels within a part of the screen that `wanted` takes.
 template<typename Test>
 int pixelsLike(const QImage &image, const QRect &area, Test wanted)
@@ -279,7 +264,7 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
     for (int k = 1; k <= 12; ++k) {
         const QRect beginning = places.value(entries[2 * k - 2] + QStringLiteral(" - "));
         const QRect ending = places.value(entries[2 * k - 1]);
-        dragWithPointer(beginning.center(), beginning.center() + (ending.topLeft() - beginning.topLeft()));
+        dragOnScreen(beginning.center(), beginning.center() + (ending.topLeft() - beginning.topLeft()));
     }
     QVERIFY(QTest::qWaitFor(
             [&] {
