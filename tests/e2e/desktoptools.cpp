@@ -28,7 +28,8 @@ QString tool(const QString &program, const QStringList &arguments, int timeout)
 QString findWindow(const QString &pattern)
 {
     QString found;
-    QTest::qWaitFor(
+    // What was found tells whether it came in time.
+    (void)QTest::qWaitFor(
             [&] {
                 found = tool(QStringLiteral("xdotool"),
                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern})
@@ -197,10 +198,35 @@ void dragOnScreen(QPoint from, QPoint to)
     tool(QStringLiteral("xdotool"), arguments);
 }
 
+namespace {
+
+// Whether the editor shows its yellow focus frame around a place of its design, given in twips.
+bool editorFrameAround(const QString &window, int left, int top, int width, int height)
+{
+    const QRect place = editorRect(window, left, top, width, height);
+    const int band = std::max(2, place.height() / 8);
+    const QImage shown = screenshot(QStringLiteral("editor-focus.png"));
+    int yellow = 0;
+    const QRect around = place.adjusted(-band, -band, band, band) & shown.rect();
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            yellow += colour.red() > 200 && colour.green() > 200 && colour.blue() < 80;
+        }
+    return yellow > place.width() + place.height();
+}
+
+} // namespace
+
 QStringList typeTestIntoEditor(const QString &window)
 {
     tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    // The button has the focus: Tab moves on to the first box, and on through the others.
+    // The button has the focus: Tab moves on to the first box, and on through the others. A
+    // letter typed before the first box has the focus would reach the button, whose Space
+    // saves; so the frame is seen on the button first, then on the box, however slowly a large
+    // window starts.
+    if (!QTest::qWaitFor([&] { return editorFrameAround(window, 2040, 8880, 5655, 555); }, WindowWait))
+        qWarning("the editor never showed its focus on the save button");
     QStringList typed(24, QString());
     typed[0] = QStringLiteral("Ґава сіла\r\nна тин,");
     typed[1] = QStringLiteral("а їжак пішов додому.");
@@ -208,6 +234,8 @@ QStringList typeTestIntoEditor(const QString &window)
     typed[3] = QStringLiteral("листа бабусі.");
     typed[5] = QStringLiteral("щастя є!");
     key(QStringLiteral("Tab"));
+    if (!QTest::qWaitFor([&] { return editorFrameAround(window, 600, 960, 7400, 550); }, WindowWait))
+        qWarning("the editor's focus never reached the first box");
     type(QStringLiteral("Ґава сіла"));
     key(QStringLiteral("Return"));
     type(QStringLiteral("на тин,"));
@@ -222,12 +250,17 @@ QStringList typeTestIntoEditor(const QString &window)
 
 namespace {
 
-// The editor's board in the screen's pixels. A scale factor or a higher DPI magnifies the design
+// A window's board in the screen's pixels. A scale factor or a higher DPI magnifies the design
 // and shrinks the window's logical size alike, so the fit comes out the same, counted in the
 // screen's pixels at 96 dpi.
+TwipScale boardScale(const QRect &client, QSizeF design)
+{
+    return TwipScale::fitting(96, design, client.size(), 0.5);
+}
+
 TwipScale editorScale(const QRect &client)
 {
-    return TwipScale::fitting(96, QSizeF(15240, 10695), client.size(), 0.5);
+    return boardScale(client, QSizeF(15240, 10695));
 }
 
 } // namespace
@@ -242,6 +275,12 @@ QRect editorRect(const QString &window, int left, int top, int width, int height
 {
     const QRect client = clientArea(window);
     return editorScale(client).toWindow(left, top, width, height).translated(client.topLeft());
+}
+
+QRect playerRect(const QString &window, int left, int top, int width, int height)
+{
+    const QRect client = clientArea(window);
+    return boardScale(client, QSizeF(14925, 10950)).toWindow(left, top, width, height).translated(client.topLeft());
 }
 
 void clickEditorButton(const QString &window)
