@@ -71,6 +71,9 @@ QStringList typeTestIntoEditor(const QString &window);
 QPoint editorPoint(const QString &window, int left, int top);
 QRect editorRect(const QString &window, int left, int top, int width, int height);
 
+// The same for the player's window.
+QRect playerRect(const QString &window, int left, int top, int width, int height);
+
 // Clicks the editor's save button.
 void clickEditorButton(const QString &window);
 
