@@ -1,5 +1,8 @@
 #include "desktoptools.h"
 #include "peresources.h"
+#include "screentext.h"
+
+#include <testfile.h>
 
 #include <QBuffer>
 
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <QtMath>
 
 #include <unistd.h>
 
@@ -33,6 +37,7 @@ private slots:
     void binariesAreStrippedAndSelfContained();
     void menuEntriesNameTheFolder();
     void playerOpensAndDealsTheSample();
+    void playerPlaysTheSampleByPointer();
     void editorSavesWhatIsTyped();
     void playerDealsTheSavedTest();
     void playerWithoutTestReportsAndExits();
@@ -58,7 +63,8 @@ private:
     QList<PeResource> exeResources(const QString &exe) const;
 
     QString m_system;
-    // What the screenshots' names begin with: the system, and the Wine's DPI where it is set.
+    // What the screenshots' names begin with: the system, the Wine's DPI and the screen's size
+    // where they are set.
     QString m_shots;
     // A Wine prefix of the test's own where Wine is set to another DPI, so that the shared
     // prefix keeps its 96.
@@ -144,6 +150,8 @@ void PackageTest::initTestCase()
         QCOMPARE(reg.exitCode(), 0);
         m_shots += QLatin1Char('-') + logPixels + QStringLiteral("dpi");
     }
+    if (qEnvironmentVariableIsSet("SENT_SCREEN"))
+        m_shots += QLatin1Char('-') + qEnvironmentVariable("SENT_SCREEN");
     if (isWindows()) {
         // Python's unpacker, like Windows' own, takes a name as UTF-8 only where the zip says so.
         run(QStringLiteral("python3"),
@@ -326,8 +334,7 @@ void PackageTest::playerDeals(const QString &screenshotName)
     QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
     QVERIFY(workArea().contains(clientArea(window)));
     // The beginning cards' column: the test's blue appears there once the cards are dealt.
-    const QPoint origin = clientOrigin(window);
-    const QRect column(origin + QPoint(60, 0), QSize(500, 1000 - origin.y()));
+    const QRect column = playerRect(window, 900, 0, 7000, 7300);
     QImage shown;
     QVERIFY(QTest::qWaitFor(
             [&] {
@@ -356,6 +363,174 @@ void PackageTest::playerDeals(const QString &screenshotName)
 void PackageTest::playerOpensAndDealsTheSample()
 {
     playerDeals(m_shots + QStringLiteral("-player.png"));
+}
+
+namespace {
+
+// The cards' and the score's colours on the screen, with the edges that blend into the grey or
+// into the chalkboard's green.
+bool beginningInk(const QColor &c)
+{
+    // Not the lines above and below the rows, whose blue has much green in it.
+    return c.blue() - std::max(c.red(), c.green()) > 80 && std::abs(c.red() - c.green()) < 30;
+}
+
+bool endingInk(const QColor &c)
+{
+    return std::min(c.red(), c.blue()) - c.green() > 50 && std::abs(c.red() - c.blue()) < 40;
+}
+
+bool sentenceInk(const QColor &c)
+{
+    return c.green() - std::max(c.red(), c.blue()) > 60;
+}
+
+// Where the score lines' own colours stand out from the chalkboard.
+bool brightGreen(const QColor &c)
+{
+    return c.green() > 180 && c.red() < 120 && c.blue() < 120;
+}
+
+bool brightRed(const QColor &c)
+{
+    return c.red() > 180 && c.green() < 90 && c.blue() < 90;
+}
+
+bool brightMagenta(const QColor &c)
+{
+    return c.red() > 180 && c.blue() > 180 && c.green() < 100;
+}
+
+QString describeLines(const QList<QRect> &lines, const QStringList &readings)
+{
+    QStringList described;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        described << QStringLiteral("(%1, %2) «%3»").arg(lines[i].x()).arg(lines[i].y()).arg(readings.value(i));
+    return described.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void PackageTest::playerPlaysTheSampleByPointer()
+{
+    // The sample's twelve pairs, and the cards as the player captions them.
+    const QStringList entries = readTestFileAt(QStringLiteral(SAMPLE_TEST_PATH));
+    QCOMPARE(entries.size(), 24);
+    QStringList beginnings, endings, sentences;
+    for (int k = 0; k < 12; ++k) {
+        beginnings << entries[2 * k] + QStringLiteral(" - ");
+        endings << entries[2 * k + 1];
+        sentences << beginnings.last() + endings.last();
+    }
+
+    QProcess player;
+    start(player, QStringLiteral("sentplay"));
+    const QString window = findWindow(QStringLiteral("^Старт$"));
+    QVERIFY2(!window.isEmpty(), player.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(isMaximised(window), WindowWait);
+    const QRect client = clientArea(window);
+    const QRect work = workArea();
+    QVERIFY(work.contains(client));
+
+    // The cards lie in two columns above the chalkboard; their text is read off the screen, as
+    // no accessibility tree tells a test under Wine where each card is.
+    // A long ending, and a sentence joined there, may reach past the design into the margin.
+    const QRect beginningColumn = playerRect(window, 900, 0, 7000, 7300);
+    QRect endingColumn = playerRect(window, 7900, 0, 14925 - 7900, 7300);
+    endingColumn.setRight(client.right());
+    QImage dealt;
+    QList<QRect> left, right;
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                dealt = screenshot(m_shots + QStringLiteral("-game-dealt.png"));
+                left = inkLines(dealt, beginningColumn, beginningInk, 12);
+                right = inkLines(dealt, endingColumn, endingInk, 12);
+                return left.size() == 12 && right.size() == 12;
+            },
+            WindowWait));
+    // Once more, so that nothing was still being drawn.
+    QTest::qWait(300);
+    dealt = screenshot(m_shots + QStringLiteral("-game-dealt.png"));
+    left = inkLines(dealt, beginningColumn, beginningInk, 12);
+    right = inkLines(dealt, endingColumn, endingInk, 12);
+    QCOMPARE(left.size(), 12);
+    QCOMPARE(right.size(), 12);
+    QStringList leftRead, rightRead;
+    for (const QRect &line : left)
+        leftRead << readLine(dealt, line.adjusted(-4, -4, 4, 4), beginningInk);
+    for (const QRect &line : right)
+        rightRead << readLine(dealt, line.adjusted(-4, -4, 4, 4), endingInk);
+    const QList<int> leftText = matchReadings(leftRead, beginnings);
+    const QList<int> rightText = matchReadings(rightRead, endings);
+    QVERIFY2(!leftText.contains(-1), qPrintable(describeLines(left, leftRead)));
+    QVERIFY2(!rightText.contains(-1), qPrintable(describeLines(right, rightRead)));
+    for (const QRect &line : left + right)
+        QVERIFY2(client.contains(line) && work.contains(line), qPrintable(describeLines(left + right, leftRead + rightRead)));
+
+    // Both columns deal onto the same twelve rows, so the rows' pitch is fitted to all 24 lines'
+    // middles, each line's letters rising and falling a little about its row's.
+    double sumI = 0, sumY = 0, sumII = 0, sumIY = 0;
+    for (int i = 0; i < 12; ++i)
+        for (const QRect &line : {left[i], right[i]}) {
+            const double y = line.top() + line.height() / 2.0;
+            sumI += i;
+            sumY += y;
+            sumII += double(i) * i;
+            sumIY += i * y;
+        }
+    const double pitch = (24 * sumIY - sumI * sumY) / (24 * sumII - sumI * sumI);
+    QVERIFY2(pitch > left[0].height(), qPrintable(QString::number(pitch)));
+
+    // Each beginning, taken by its middle, dropped with its corner on its ending's corner.
+    for (int k = 0; k < 12; ++k) {
+        const int from = int(leftText.indexOf(k));
+        const int to = int(rightText.indexOf(k));
+        const QPoint grab = left[from].center();
+        const QPoint shift(right[to].left() - left[from].left(), qRound(pitch * (to - from)));
+        dragOnScreen(grab, grab + shift);
+        QTest::qWait(200);
+    }
+
+    // Twelve green sentences where the endings stood, none of the cards left, and the score.
+    QImage joined;
+    QList<QRect> joinedLines;
+    qsizetype cardsLeft = 0;
+    const bool allJoined = QTest::qWaitFor(
+            [&] {
+                joined = screenshot(m_shots + QStringLiteral("-game-joined.png"));
+                joinedLines = inkLines(joined, beginningColumn | endingColumn, sentenceInk, 12);
+                cardsLeft = inkLines(joined, beginningColumn | endingColumn, beginningInk, 12).size()
+                        + inkLines(joined, beginningColumn | endingColumn, endingInk, 12).size();
+                return joinedLines.size() == 12 && cardsLeft == 0;
+            },
+            WindowWait);
+    QVERIFY2(allJoined, qPrintable(QStringLiteral("%1 green lines, %2 lines of cards left")
+                                           .arg(joinedLines.size()).arg(cardsLeft)));
+    QStringList sentencesRead;
+    for (const QRect &line : joinedLines)
+        sentencesRead << readLine(joined, line.adjusted(-4, -4, 4, 4), sentenceInk);
+    QVERIFY2(!matchReadings(sentencesRead, sentences).contains(-1), qPrintable(describeLines(joinedLines, sentencesRead)));
+    for (const QRect &line : joinedLines)
+        QVERIFY2(client.contains(line) && work.contains(line), qPrintable(describeLines(joinedLines, sentencesRead)));
+
+    // The score lines, each in its colour on the chalkboard: twelve joins, no wrong attempt (the
+    // line shows no count until one is made), the mark 11.
+    const std::array<std::pair<Ink, QString>, 3> score = {
+        std::pair{Ink(brightGreen), QStringLiteral("Так 12")},
+        std::pair{Ink(brightRed), QStringLiteral("Ні")},
+        std::pair{Ink(brightMagenta), QStringLiteral("Оцінка 11")},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QRect area = playerRect(window, 250, 7700 + 600 * i, 2900, 550);
+        const QList<QRect> lines = inkLines(joined, area, score[i].first, 1);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(client.contains(lines[0]) && work.contains(lines[0]));
+        const QString read = readLine(joined, lines[0].adjusted(-4, -4, 4, 4), score[i].first);
+        QVERIFY2(readingDistance(read, score[i].second) == 0, qPrintable(read));
+    }
+    QCOMPARE(player.state(), QProcess::Running);
+    player.terminate();
+    QVERIFY(player.waitForFinished());
 }
 
 void PackageTest::playerDealsTheSavedTest()
@@ -402,16 +577,20 @@ void PackageTest::editorShowsTheDesignsColours()
     // The save button shows the design's grey, not the system's own button face: with the
     // keyboard's frame around it at the start, without it once the focus has moved on, and with
     // its caption greyed out once it is spent. Inside the face stays clear of edge and frame.
+    // Edge and frame grow with the board: 37 pixels is the button's height at the design's size.
     const QRect button = editorRect(window, 2040, 8880, 5655, 555);
-    const QRect face = button.adjusted(6, 6, -6, -6);
+    const qreal magnified = std::max(1.0, button.height() / 37.0);
+    const int inset = qCeil(6 * magnified);
+    const int band = qCeil(4 * magnified);
+    const QRect face = button.adjusted(inset, inset, -inset, -inset);
     const QColor grey(128, 128, 128);
     constexpr int Tolerance = 8;
-    const auto framePixels = [&button](const QImage &image) {
+    const auto framePixels = [&button, band](const QImage &image) {
         int count = 0;
         for (int y = button.top(); y <= button.bottom(); ++y)
             for (int x = button.left(); x <= button.right(); ++x) {
-                const bool edge = x < button.left() + 4 || x > button.right() - 4
-                        || y < button.top() + 4 || y > button.bottom() - 4;
+                const bool edge = x < button.left() + band || x > button.right() - band
+                        || y < button.top() + band || y > button.bottom() - band;
                 const QColor colour = image.pixelColor(x, y);
                 count += edge && colour.red() > 200 && colour.green() > 200 && colour.blue() < 80;
             }
@@ -423,15 +602,27 @@ void PackageTest::editorShowsTheDesignsColours()
     };
     QImage shown;
     QVERIFY(QTest::qWaitFor([&] {
-        shown = screenshot(m_system + QStringLiteral("-editor-start.png"));
+        shown = screenshot(m_shots + QStringLiteral("-editor-start.png"));
         return framePixels(shown) > button.width() + button.height();
     }, WindowWait));
     ControlFace look = readControlFace(shown, face);
     QVERIFY2(closeTo(look.face, grey, Tolerance) && look.darker > 300 && look.lighter < 20,
              describe(look).constData());
+    // The button and the sponge, the design's lowest controls, whole on the screen; the sponge's
+    // yellow where the design puts it.
+    const QRect work = workArea();
+    const QRect sponge = editorRect(window, 11640, 8520, 1575, 1335);
+    QVERIFY(work.contains(button) && work.contains(sponge));
+    int yellow = 0;
+    for (int y = sponge.top(); y <= sponge.bottom(); ++y)
+        for (int x = sponge.left(); x <= sponge.right(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            yellow += colour.red() > 200 && colour.green() > 150 && colour.blue() < 90;
+        }
+    QVERIFY2(yellow > sponge.width() * sponge.height() / 5, qPrintable(QString::number(yellow)));
 
     const QStringList typed = typeTestIntoEditor(window);
-    shown = screenshot(m_system + QStringLiteral("-editor-typed.png"));
+    shown = screenshot(m_shots + QStringLiteral("-editor-typed.png"));
     QCOMPARE(framePixels(shown), 0);
     look = readControlFace(shown, face);
     QVERIFY2(closeTo(look.face, grey, Tolerance) && look.darker > 300 && look.lighter < 20,
@@ -441,7 +632,9 @@ void PackageTest::editorShowsTheDesignsColours()
         const int row = (n - 1) / 2;
         const QRect box = n % 2 ? editorRect(window, 600, 960 + 600 * row, 7400, 550)
                                 : editorRect(window, 8040, 960 + 600 * row, 6800, 550);
-        const ControlFace boxLook = readControlFace(shown, box.adjusted(5, 5, -5, -5));
+        QVERIFY(work.contains(box));
+        const int boxInset = qCeil(5 * magnified);
+        const ControlFace boxLook = readControlFace(shown, box.adjusted(boxInset, boxInset, -boxInset, -boxInset));
         const QByteArray which = QByteArray::number(n) + ": " + describe(boxLook);
         QVERIFY2(closeTo(boxLook.face, QColor(0, 64, 0), Tolerance), which.constData());
         QVERIFY2(typed[n - 1].isEmpty() ? boxLook.lighter == 0 : boxLook.lighter > 100, which.constData());
@@ -450,7 +643,7 @@ void PackageTest::editorShowsTheDesignsColours()
     clickEditorButton(window);
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), testFileBytes(typed), WindowWait);
     QVERIFY(QTest::qWaitFor([&] {
-        look = readControlFace(screenshot(m_system + QStringLiteral("-editor-saved.png")), face);
+        look = readControlFace(screenshot(m_shots + QStringLiteral("-editor-saved.png")), face);
         return look.lighter > 300 && look.darker < 20;
     }, WindowWait));
     QVERIFY2(closeTo(look.face, grey, Tolerance), describe(look).constData());
