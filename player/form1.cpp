@@ -13,16 +13,48 @@
 #include <testfile.h>
 
 #include <QAccessible>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace player {
 
+// One of the two lines along the rows: a band as many of the screen's pixels thick as the board
+// makes it. A thickness rounded in logical pixels would come out a device pixel thinner or
+// thicker at a ratio such as 1.5, by where the line lies.
+class RuleLine : public QWidget
+{
+public:
+    explicit RuleLine(QWidget *parent) : QWidget(parent) {}
+
+    // Lies along `middle` of the parent, from `left` to `right`, `devicePixels` thick.
+    void lay(int left, int right, int middle, int devicePixels)
+    {
+        const qreal ratio = devicePixelRatioF();
+        const qreal thickness = devicePixels / ratio;
+        const qreal top = std::round(middle * ratio - devicePixels / 2.0) / ratio;
+        const int from = int(std::floor(top));
+        setGeometry(left, from, right - left, int(std::ceil(top + thickness)) - from);
+        m_band = QRectF(0, top - from, right - left, thickness);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(m_band, palette().color(QPalette::Window));
+    }
+
+private:
+    QRectF m_band;
+};
+
 namespace {
+
 
 constexpr int TickInterval = 2000;
 // The client area of the design, in twips.
@@ -140,13 +172,12 @@ void Form1::createControls()
         m_cards[n] = label;
     };
     auto line = [this](const char *name, int left, int right, int y) {
-        auto *frame = new QFrame(this);
+        auto *frame = new RuleLine(this);
         frame->setObjectName(QLatin1String(name));
         // The window's highlight colour stands in for the active title bar's.
         QPalette palette = frame->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
         frame->setPalette(palette);
-        frame->setAutoFillBackground(true);
         m_lines.append({frame, left, right, y});
     };
 
@@ -211,11 +242,11 @@ void Form1::relayout()
             picture.image->setPixmap(pictureAtSize(picture.file, place.size(), devicePixelRatioF()));
         picture.image->setGeometry(place);
     }
-    const int lineWidth = m_scale.toLinePixels(LineWidth);
+    const int lineWidth = std::max(1, qRound(LineWidth * m_scale.factor() * devicePixelRatioF()));
     for (const Line &line : m_lines) {
         const QPoint from = m_scale.toWindow(line.left, line.y);
         const QPoint to = m_scale.toWindow(line.right, line.y);
-        line.frame->setGeometry(from.x(), from.y() - lineWidth / 2, to.x() - from.x(), lineWidth);
+        line.frame->lay(from.x(), to.x(), from.y(), lineWidth);
     }
     // Letters are set at the size they are shown, not stretched from the design's.
     auto scaledFont = [this](const QWidget *control, qreal designPoints) {

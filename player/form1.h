@@ -19,6 +19,7 @@ class RandomSource;
 namespace player {
 
 class CardLabel;
+class RuleLine;
 
 // The player's window: mirrors the board onto its labels and hands the board every mouse event
 // of a card and every tick of its two timers.
@@ -92,7 +93,7 @@ private:
     QList<Picture> m_pictures;
     struct Line
     {
-        QWidget *frame;
+        RuleLine *frame;
         int left;
         int right;
         int y;

@@ -42,6 +42,8 @@ constexpr ScreenKind Screens[] = {
     {"96 dpi", 96, 1.0},
     {"96 dpi, ratio 1.25", 96, 1.25},
     {"96 dpi, ratio 2", 96, 2.0},
+    // Windows at 150 %, as Qt sees it.
+    {"96 dpi, ratio 1.5", 96, 1.5},
     // A Windows screen at 150 % whose programs are not told of the ratio.
     {"144 dpi", 144, 1.0},
 };
@@ -181,6 +183,8 @@ private slots:
     void savedLineFitsAtEverySize();
     void framesAsWideOnEverySide_data();
     void framesAsWideOnEverySide();
+    void linesAsThickAsTheBoardMakesThem_data();
+    void linesAsThickAsTheBoardMakesThem();
 };
 
 // Client sizes of maximised windows on the screens of classrooms, their taskbars taken off.
@@ -239,10 +243,20 @@ void FitTest::playerFitsItsWindow()
         auto *widget = window.findChild<QWidget *>(QLatin1String(control.name));
         QVERIFY(widget);
         QRectF meant = designRect(fit, control.twips);
-        if (meant.height() == 0) // a line: two pixels at the design size, never less than one
+        if (meant.height() == 0) {
+            // A line: two pixels at the design size, never less than one. Its band is laid in the
+            // screen's pixels (see linesAsThickAsTheBoardMakesThem), so its widget, in whole
+            // logical pixels, may reach a pixel further above and below.
             meant.adjust(0, -fit.factor, 0, std::max(1.0, 2 * fit.factor) - fit.factor);
-        QVERIFY2(withinAPixel(widget->geometry(), meant),
-                 qPrintable(control.name + QStringLiteral(": ") + describe(widget->geometry(), meant)));
+            const QRect shown = widget->geometry();
+            const qreal middle = shown.top() + shown.height() / 2.0;
+            QVERIFY2(std::abs(shown.left() - meant.left()) <= 1 && std::abs(shown.width() - meant.width()) <= 1
+                             && std::abs(middle - meant.center().y()) <= 1 && shown.height() <= meant.height() + 2,
+                     qPrintable(control.name + QStringLiteral(": ") + describe(shown, meant)));
+        } else {
+            QVERIFY2(withinAPixel(widget->geometry(), meant),
+                     qPrintable(control.name + QStringLiteral(": ") + describe(widget->geometry(), meant)));
+        }
         QVERIFY2(area.contains(widget->geometry()), control.name);
     }
     for (const char *name : {"Image1", "Image2"}) {
@@ -640,6 +654,51 @@ void FitTest::framesAsWideOnEverySide()
         QVERIFY2(side == meant, qPrintable(QStringLiteral("top %1, bottom %2, left %3, right %4 against %5")
                                                    .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])
                                                    .arg(meant)));
+}
+
+void FitTest::linesAsThickAsTheBoardMakesThem_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("1366x768 at 150 %, Windows") << "96 dpi, ratio 1.5" << QSize(910, 472);
+    QTest::newRow("design size, ratio 1.5") << "96 dpi, ratio 1.5" << QSize();
+    QTest::newRow("1366x768 at 125 %") << "96 dpi, ratio 1.25" << QSize(1093, 560);
+    QTest::newRow("3840x2160 at 200 %") << "96 dpi, ratio 2" << QSize(1920, 1040);
+    QTest::newRow("1024x600 netbook") << "96 dpi" << QSize(1024, 545);
+}
+
+void FitTest::linesAsThickAsTheBoardMakesThem()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    Player player;
+    player::Form1 &window = *player.window;
+    QVERIFY(showOn(window, screen, client.isEmpty() ? window.size() : client));
+    const Fit fit = expectedFit(window, PlayerDesign, window.size());
+
+    // Both lines along the rows, two pixels at the design size, as many of the screen's pixels
+    // thick as the board makes them, wherever they lie at a fractional ratio.
+    const qreal dpr = window.devicePixelRatioF();
+    const int meant = std::max(1, qRound(2 * fit.factor * dpr));
+    const QImage shown = window.grab().toImage();
+    for (const char *name : {"Line1_0", "Line1_2"}) {
+        auto *line = window.findChild<QWidget *>(QLatin1String(name));
+        QVERIFY(line && line->isVisible());
+        const QColor colour = line->palette().color(QPalette::Window);
+        const QRect place = line->geometry();
+        QVERIFY(!place.isEmpty());
+        int thickness = 0;
+        for (const int x : {place.left() + 10, place.center().x(), place.right() - 10}) {
+            int run = 0;
+            for (int y = qFloor((place.top() - 2) * dpr); y <= qCeil((place.bottom() + 3) * dpr); ++y)
+                run += shown.pixelColor(qRound(x * dpr), y) == colour;
+            QVERIFY2(x == place.left() + 10 || run == thickness,
+                     qPrintable(QStringLiteral("%1: %2 and %3 pixels").arg(QLatin1String(name)).arg(thickness).arg(run)));
+            thickness = run;
+        }
+        QVERIFY2(thickness == meant,
+                 qPrintable(QStringLiteral("%1: %2 pixels against %3").arg(QLatin1String(name)).arg(thickness).arg(meant)));
+    }
 }
 
 int main(int argc, char *argv[])
