@@ -80,12 +80,11 @@ private:
     QPixmap m_picture;
 };
 
-// The save button's look with an edge of the given width in pixels.
+// The save button's face and caption, its caption kept `edge` pixels clear of its sides; the
+// edge itself is the button's own painting.
 QString buttonLook(int edge)
 {
-    return QStringLiteral("QPushButton { background-color: %1; color: black; border: %3px solid;"
-                          " border-color: white black black white; }"
-                          "QPushButton:pressed { border-color: black white white black; }"
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: %3px solid transparent; }"
                           "QPushButton:disabled { color: %2; }")
             .arg(fromBgr(0x00808080).name(), QColor(192, 192, 192).name())
             .arg(edge);
@@ -110,6 +109,44 @@ QAccessibleInterface *formAccessibility(const QString &, QObject *object)
 }
 
 } // namespace
+
+// The save button, its raised edge drawn over the style sheet's face: white above and on the
+// left, black below and on the right, the other way round while it is held down. A style sheet
+// counts an edge in whole logical pixels, which at a ratio such as 1.5 makes one side a device
+// pixel thinner than another; this edge is as wide on every side in the screen's own pixels.
+class RaisedButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    // Draws the edge `factor` times as wide as at the design size, at least 1 pixel of the screen.
+    void setMagnification(qreal factor)
+    {
+        m_factor = factor;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        const qreal ratio = devicePixelRatioF();
+        const qreal w = std::max(1, qRound(ButtonEdge * m_factor * ratio)) / ratio;
+        const qreal right = width();
+        const qreal bottom = height();
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        // Light and dark meet in a mitre at the top-right and bottom-left corners.
+        painter.setBrush(isDown() ? Qt::black : Qt::white);
+        painter.drawPolygon(QPolygonF({{0, 0}, {right, 0}, {right - w, w}, {w, w}, {w, bottom - w}, {0, bottom}}));
+        painter.setBrush(isDown() ? Qt::white : Qt::black);
+        painter.drawPolygon(QPolygonF({{right, 0}, {right, bottom}, {0, bottom}, {w, bottom - w},
+                                       {right - w, bottom - w}, {right - w, w}}));
+    }
+
+private:
+    qreal m_factor = 1.0;
+};
 
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
@@ -197,7 +234,7 @@ void Form1::createControls()
     connect(sponge, &QAbstractButton::clicked, this, &Form1::wipe);
 
     const QString caption = QStringLiteral("Запис тексту тесту в файл");
-    m_command1 = new QPushButton(caption, this);
+    m_command1 = new RaisedButton(caption, this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     // Named as it reads, so that a pupil or teacher who says what they see is understood.
     m_command1->setAccessibleName(caption);
@@ -205,7 +242,8 @@ void Form1::createControls()
     m_command1->setCursor(Qt::ArrowCursor);
     // A native style may paint a push button from the system's theme whatever its palette says
     // (Windows' own paints it white), so the button brings its own look: a flat face of its grey
-    // in a raised edge, drawn by a style sheet over Fusion, the same on every platform. The
+    // in a raised edge, drawn by a style sheet over Fusion and by the button, the same on every
+    // platform. The
     // disabled caption is a light grey that shows the button greyed out.
     QStyle *buttonStyle = QStyleFactory::create(QStringLiteral("Fusion"));
     buttonStyle->setParent(m_command1);
@@ -315,6 +353,7 @@ void Form1::relayout()
     const QString look = buttonLook(m_scale.toLinePixels(ButtonEdge));
     if (m_command1->styleSheet() != look)
         m_command1->setStyleSheet(look);
+    m_command1->setMagnification(m_scale.factor());
     // The line under the board is cut again to its new width and letters.
     fitDoneLine();
     m_boxFrame->setMagnification(m_scale.factor());

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace editor {
 
+class RaisedButton;
+
 // The teacher's window: twenty-four boxes for the beginnings and endings of twelve sentences,
 // a button that writes them as the test, and a sponge that wipes every box.
 class Form1 : public QWidget
@@ -85,7 +87,7 @@ private:
     QPlainTextEdit *m_text1 = nullptr;
     // Boxes 2..24; index 0 and 1 stay empty so that a box keeps its own number.
     std::array<QLineEdit *, TestEntryCount + 1> m_lines{};
-    QPushButton *m_command1 = nullptr;
+    RaisedButton *m_command1 = nullptr;
     QLabel *m_done = nullptr;
     // What the line under the board tells, "%1" standing for the path, and the whole path.
     QString m_doneWhat;

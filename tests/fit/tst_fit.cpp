@@ -185,6 +185,8 @@ private slots:
     void framesAsWideOnEverySide();
     void linesAsThickAsTheBoardMakesThem_data();
     void linesAsThickAsTheBoardMakesThem();
+    void buttonEdgeAsWideOnEverySide_data();
+    void buttonEdgeAsWideOnEverySide();
 };
 
 // Client sizes of maximised windows on the screens of classrooms, their taskbars taken off.
@@ -699,6 +701,54 @@ void FitTest::linesAsThickAsTheBoardMakesThem()
         QVERIFY2(thickness == meant,
                  qPrintable(QStringLiteral("%1: %2 pixels against %3").arg(QLatin1String(name)).arg(thickness).arg(meant)));
     }
+}
+
+void FitTest::buttonEdgeAsWideOnEverySide_data()
+{
+    linesAsThickAsTheBoardMakesThem_data();
+}
+
+void FitTest::buttonEdgeAsWideOnEverySide()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    QTemporaryDir dir;
+    editor::Form1 window(dir.path());
+    window.load();
+    QVERIFY(showOn(window, screen, client.isEmpty() ? window.size() : client));
+    // The focus frame, which lies over the button's edge, elsewhere.
+    window.findChild<QLineEdit *>(QStringLiteral("Text7"))->setFocus();
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("Command1"));
+    QVERIFY(button);
+    const Fit fit = expectedFit(window, EditorDesign, window.size());
+
+    // The raised edge, two pixels at the design size: white above and on the left, black below
+    // and on the right, as many of the screen's pixels on each side; pressed, the other way round.
+    const qreal dpr = window.devicePixelRatioF();
+    const int meant = std::max(1, qRound(2 * fit.factor * dpr));
+    const QRectF edge(QPointF(button->geometry().topLeft()) * dpr, QSizeF(button->size()) * dpr);
+    const int middleX = qRound(edge.center().x());
+    const int middleY = qRound(edge.center().y());
+    auto sides = [&](const QImage &shown, const QColor &light, const QColor &dark) {
+        auto run = [&shown](QPoint from, QPoint step, int count, const QColor &colour) {
+            int found = 0;
+            for (QPoint at = from; count-- > 0; at += step)
+                found += shown.pixelColor(at) == colour;
+            return found;
+        };
+        const int span = meant + 4;
+        return QList<int>{
+            run(QPoint(middleX, qFloor(edge.top()) - 2), QPoint(0, 1), span, light),
+            run(QPoint(qFloor(edge.left()) - 2, middleY), QPoint(1, 0), span, light),
+            run(QPoint(middleX, qCeil(edge.bottom()) + 1), QPoint(0, -1), span, dark),
+            run(QPoint(qCeil(edge.right()) + 1, middleY), QPoint(-1, 0), span, dark),
+        };
+    };
+    const QList<int> raised = sides(window.grab().toImage(), Qt::white, Qt::black);
+    QCOMPARE(raised, QList<int>(4, meant));
+    button->setDown(true);
+    const QList<int> pressed = sides(window.grab().toImage(), Qt::black, Qt::white);
+    QCOMPARE(pressed, QList<int>(4, meant));
 }
 
 int main(int argc, char *argv[])
