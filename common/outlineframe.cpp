@@ -1,8 +1,8 @@
 #include "outlineframe.h"
 
-#include <QPainter>
+#include "twips.h"
 
-#include <algorithm>
+#include <QPainter>
 
 OutlineFrame::OutlineFrame(QWidget *parent, QList<Band> bands, int outside)
     : QFocusFrame(parent), m_bands(std::move(bands)), m_designOutside(outside), m_outside(outside)
@@ -33,13 +33,11 @@ void OutlineFrame::follow(QWidget *target)
 void OutlineFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    // A band's width is rounded in the screen's own pixels: at a ratio such as 1.5 a width
-    // rounded in logical pixels would come out one device pixel wider or narrower by where
-    // the frame lies, and a side of the frame thinner than the others.
-    const qreal ratio = devicePixelRatioF();
+    // A band's width is rounded in the screen's own pixels, so that no side of the frame is
+    // thinner than the others.
     QRectF ring = rect();
     for (const Band &band : m_bands) {
-        const qreal w = std::max(1, qRound(band.width * m_factor * ratio)) / ratio;
+        const qreal w = TwipScale::toScreenLinePixels(band.width, m_factor, devicePixelRatioF());
         painter.fillRect(QRectF(ring.left(), ring.top(), ring.width(), w), band.colour);
         painter.fillRect(QRectF(ring.left(), ring.bottom() - w, ring.width(), w), band.colour);
         painter.fillRect(QRectF(ring.left(), ring.top(), w, ring.height()), band.colour);

@@ -50,6 +50,13 @@ public:
     qreal toTwips(qreal pixels) const { return pixels / m_pixelsPerTwip; }
     // A width the design gives in pixels, such as a line's: magnified, and never thinner than 1.
     int toLinePixels(int designPixels) const { return std::max(1, qRound(designPixels * m_factor)); }
+    // The same width drawn `factor` times as wide, in logical pixels, rounded to whole pixels of
+    // a screen of the given pixel ratio: at a ratio such as 1.5 a width rounded in logical pixels
+    // would come out a device pixel wider or narrower by where it lies.
+    static qreal toScreenLinePixels(int designPixels, qreal factor, qreal ratio)
+    {
+        return std::max(1, qRound(designPixels * factor * ratio)) / ratio;
+    }
     // A font size the design gives in points.
     qreal toPoints(qreal designPoints) const { return designPoints * m_factor; }
 

@@ -130,8 +130,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPushButton::paintEvent(event);
-        const qreal ratio = devicePixelRatioF();
-        const qreal w = std::max(1, qRound(ButtonEdge * m_factor * ratio)) / ratio;
+        const qreal w = TwipScale::toScreenLinePixels(ButtonEdge, m_factor, devicePixelRatioF());
         const qreal right = width();
         const qreal bottom = height();
         QPainter painter(this);

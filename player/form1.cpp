@@ -31,12 +31,12 @@ class RuleLine : public QWidget
 public:
     explicit RuleLine(QWidget *parent) : QWidget(parent) {}
 
-    // Lies along `middle` of the parent, from `left` to `right`, `devicePixels` thick.
-    void lay(int left, int right, int middle, int devicePixels)
+    // Lies along `middle` of the parent, from `left` to `right`, `thickness` thick, a whole
+    // number of the screen's pixels.
+    void lay(int left, int right, int middle, qreal thickness)
     {
         const qreal ratio = devicePixelRatioF();
-        const qreal thickness = devicePixels / ratio;
-        const qreal top = std::round(middle * ratio - devicePixels / 2.0) / ratio;
+        const qreal top = std::round((middle - thickness / 2) * ratio) / ratio;
         const int from = int(std::floor(top));
         setGeometry(left, from, right - left, int(std::ceil(top + thickness)) - from);
         m_band = QRectF(0, top - from, right - left, thickness);
@@ -242,7 +242,7 @@ void Form1::relayout()
             picture.image->setPixmap(pictureAtSize(picture.file, place.size(), devicePixelRatioF()));
         picture.image->setGeometry(place);
     }
-    const int lineWidth = std::max(1, qRound(LineWidth * m_scale.factor() * devicePixelRatioF()));
+    const qreal lineWidth = TwipScale::toScreenLinePixels(LineWidth, m_scale.factor(), devicePixelRatioF());
     for (const Line &line : m_lines) {
         const QPoint from = m_scale.toWindow(line.left, line.y);
         const QPoint to = m_scale.toWindow(line.right, line.y);

@@ -156,14 +156,7 @@ QImage screenshot(const QString &name)
 
 int bluePixels(const QImage &image, const QRect &area)
 {
-    int count = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            count += colour.blue() > 180 && colour.red() < 60 && colour.green() < 60;
-        }
-    return count;
+    return pixelsLike(image, area, [](const QColor &c) { return c.blue() > 180 && c.red() < 60 && c.green() < 60; });
 }
 
 void key(const QString &name)
@@ -205,14 +198,9 @@ bool editorFrameAround(const QString &window, int left, int top, int width, int 
 {
     const QRect place = editorRect(window, left, top, width, height);
     const int band = std::max(2, place.height() / 8);
-    const QImage shown = screenshot(QStringLiteral("editor-focus.png"));
-    int yellow = 0;
-    const QRect around = place.adjusted(-band, -band, band, band) & shown.rect();
-    for (int y = around.top(); y <= around.bottom(); ++y)
-        for (int x = around.left(); x <= around.right(); ++x) {
-            const QColor colour = shown.pixelColor(x, y);
-            yellow += colour.red() > 200 && colour.green() > 200 && colour.blue() < 80;
-        }
+    const int yellow = pixelsLike(screenshot(QStringLiteral("editor-focus.png")),
+                                  place.adjusted(-band, -band, band, band),
+                                  [](const QColor &c) { return c.red() > 200 && c.green() > 200 && c.blue() < 80; });
     return yellow > place.width() + place.height();
 }
 

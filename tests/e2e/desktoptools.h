@@ -48,6 +48,18 @@ QString screenshotPath(const QString &name);
 // The whole screen, kept under the name given.
 QImage screenshot(const QString &name);
 
+// Pixels within a part of the screen that `wanted` takes.
+template<typename Test>
+int pixelsLike(const QImage &image, const QRect &area, Test wanted)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += wanted(image.pixelColor(x, y));
+    return count;
+}
+
 // Pixels in the beginning cards' blue within a part of the screen.
 int bluePixels(const QImage &image, const QRect &area);
 

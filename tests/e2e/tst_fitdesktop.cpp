@@ -85,18 +85,6 @@ bool accessibleTree(const QString &windowName, QList<Seen> *children, QRect *win
     return answered;
 }
 
-// Pixels within a part of the screen that `wanted` takes.
-template<typename Test>
-int pixelsLike(const QImage &image, const QRect &area, Test wanted)
-{
-    int count = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            count += wanted(image.pixelColor(x, y));
-    return count;
-}
-
 // A screenshot's name, with the screen it was taken on, as the runs on each screen keep theirs.
 QString shotName(const char *what)
 {

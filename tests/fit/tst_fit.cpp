@@ -120,6 +120,47 @@ bool withinAPixel(const QRect &shown, const QRectF &meant)
             && std::abs(shown.width() - meant.width()) <= 1 && std::abs(shown.height() - meant.height()) <= 1;
 }
 
+// The pixels of a side's colour on each side of a widget's edge (top, bottom, left, right),
+// counted in the screen's pixels across the side's middle, from 2 pixels outside over `span`.
+struct SideRuns
+{
+    int top;
+    int bottom;
+    int left;
+    int right;
+};
+
+SideRuns sideRuns(const QImage &shown, const QWidget &widget, int span, const QColor &topLeft,
+                  const QColor &bottomRight)
+{
+    const qreal dpr = widget.devicePixelRatioF();
+    const QRectF edge(QPointF(widget.geometry().topLeft()) * dpr, QSizeF(widget.size()) * dpr);
+    const int middleX = qRound(edge.center().x());
+    const int middleY = qRound(edge.center().y());
+    auto run = [&shown, span](QPoint from, QPoint step, const QColor &colour) {
+        int found = 0;
+        int count = span;
+        for (QPoint at = from; count-- > 0; at += step)
+            found += shown.pixelColor(at) == colour;
+        return found;
+    };
+    return {run(QPoint(middleX, qFloor(edge.top()) - 2), QPoint(0, 1), topLeft),
+            run(QPoint(middleX, qCeil(edge.bottom()) + 1), QPoint(0, -1), bottomRight),
+            run(QPoint(qFloor(edge.left()) - 2, middleY), QPoint(1, 0), topLeft),
+            run(QPoint(qCeil(edge.right()) + 1, middleY), QPoint(-1, 0), bottomRight)};
+}
+
+QString describe(const SideRuns &runs, int meant)
+{
+    return QStringLiteral("top %1, bottom %2, left %3, right %4 against %5")
+            .arg(runs.top).arg(runs.bottom).arg(runs.left).arg(runs.right).arg(meant);
+}
+
+bool allAre(const SideRuns &runs, int meant)
+{
+    return runs.top == meant && runs.bottom == meant && runs.left == meant && runs.right == meant;
+}
+
 QString describe(const QRect &shown, const QRectF &meant)
 {
     return QStringLiteral("shown (%1, %2, %3 x %4), meant (%5, %6, %7 x %8)")
@@ -635,27 +676,9 @@ void FitTest::framesAsWideOnEverySide()
     // on each of its four sides, at a fractional ratio too.
     const qreal dpr = window.devicePixelRatioF();
     const int meant = std::max(1, qRound(3 * fit.factor * dpr));
-    const QImage shown = window.grab().toImage();
-    const QRectF edge(QPointF(frame->geometry().topLeft()) * dpr, QSizeF(frame->size()) * dpr);
-    auto yellowRun = [&shown](QPoint from, QPoint step, int count) {
-        int run = 0;
-        for (QPoint at = from; count-- > 0; at += step)
-            run += shown.pixelColor(at) == QColor(255, 255, 0);
-        return run;
-    };
-    const int span = meant + 4;
-    const int middleX = qRound(edge.center().x());
-    const int middleY = qRound(edge.center().y());
-    const int sides[] = {
-        yellowRun(QPoint(middleX, qFloor(edge.top()) - 2), QPoint(0, 1), span),
-        yellowRun(QPoint(middleX, qCeil(edge.bottom()) + 1), QPoint(0, -1), span),
-        yellowRun(QPoint(qFloor(edge.left()) - 2, middleY), QPoint(1, 0), span),
-        yellowRun(QPoint(qCeil(edge.right()) + 1, middleY), QPoint(-1, 0), span),
-    };
-    for (int side : sides)
-        QVERIFY2(side == meant, qPrintable(QStringLiteral("top %1, bottom %2, left %3, right %4 against %5")
-                                                   .arg(sides[0]).arg(sides[1]).arg(sides[2]).arg(sides[3])
-                                                   .arg(meant)));
+    const QColor yellow(255, 255, 0);
+    const SideRuns sides = sideRuns(window.grab().toImage(), *frame, meant + 4, yellow, yellow);
+    QVERIFY2(allAre(sides, meant), qPrintable(describe(sides, meant)));
 }
 
 void FitTest::linesAsThickAsTheBoardMakesThem_data()
@@ -726,29 +749,11 @@ void FitTest::buttonEdgeAsWideOnEverySide()
     // and on the right, as many of the screen's pixels on each side; pressed, the other way round.
     const qreal dpr = window.devicePixelRatioF();
     const int meant = std::max(1, qRound(2 * fit.factor * dpr));
-    const QRectF edge(QPointF(button->geometry().topLeft()) * dpr, QSizeF(button->size()) * dpr);
-    const int middleX = qRound(edge.center().x());
-    const int middleY = qRound(edge.center().y());
-    auto sides = [&](const QImage &shown, const QColor &light, const QColor &dark) {
-        auto run = [&shown](QPoint from, QPoint step, int count, const QColor &colour) {
-            int found = 0;
-            for (QPoint at = from; count-- > 0; at += step)
-                found += shown.pixelColor(at) == colour;
-            return found;
-        };
-        const int span = meant + 4;
-        return QList<int>{
-            run(QPoint(middleX, qFloor(edge.top()) - 2), QPoint(0, 1), span, light),
-            run(QPoint(qFloor(edge.left()) - 2, middleY), QPoint(1, 0), span, light),
-            run(QPoint(middleX, qCeil(edge.bottom()) + 1), QPoint(0, -1), span, dark),
-            run(QPoint(qCeil(edge.right()) + 1, middleY), QPoint(-1, 0), span, dark),
-        };
-    };
-    const QList<int> raised = sides(window.grab().toImage(), Qt::white, Qt::black);
-    QCOMPARE(raised, QList<int>(4, meant));
+    const SideRuns raised = sideRuns(window.grab().toImage(), *button, meant + 4, Qt::white, Qt::black);
+    QVERIFY2(allAre(raised, meant), qPrintable(describe(raised, meant)));
     button->setDown(true);
-    const QList<int> pressed = sides(window.grab().toImage(), Qt::black, Qt::white);
-    QCOMPARE(pressed, QList<int>(4, meant));
+    const SideRuns pressed = sideRuns(window.grab().toImage(), *button, meant + 4, Qt::black, Qt::white);
+    QVERIFY2(allAre(pressed, meant), qPrintable(describe(pressed, meant)));
 }
 
 int main(int argc, char *argv[])

@@ -613,12 +613,9 @@ void PackageTest::editorShowsTheDesignsColours()
     const QRect work = workArea();
     const QRect sponge = editorRect(window, 11640, 8520, 1575, 1335);
     QVERIFY(work.contains(button) && work.contains(sponge));
-    int yellow = 0;
-    for (int y = sponge.top(); y <= sponge.bottom(); ++y)
-        for (int x = sponge.left(); x <= sponge.right(); ++x) {
-            const QColor colour = shown.pixelColor(x, y);
-            yellow += colour.red() > 200 && colour.green() > 150 && colour.blue() < 90;
-        }
+    const int yellow = pixelsLike(shown, sponge, [](const QColor &c) {
+        return c.red() > 200 && c.green() > 150 && c.blue() < 90;
+    });
     QVERIFY2(yellow > sponge.width() * sponge.height() / 5, qPrintable(QString::number(yellow)));
 
     const QStringList typed = typeTestIntoEditor(window);
