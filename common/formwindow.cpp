@@ -1,6 +1,7 @@
 #include "formwindow.h"
 
 #include "colours.h"
+#include "testplace.h"
 
 #include <QIcon>
 #include <QtMath>
@@ -21,12 +22,12 @@ void dressFormWindow(QWidget &window, const QString &caption, const QString &ico
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     window.resize(scale.toWholePixels(widthTwips), scale.toWholePixels(heightTwips));
-    window.setMinimumSize(qCeil(scale.toPixels(widthTwips) * SmallestBoard),
-                          qCeil(scale.toPixels(heightTwips) * SmallestBoard));
+    window.setMinimumSize(qCeil(scale.toPixels(widthTwips) * smallestBoard()),
+                          qCeil(scale.toPixels(heightTwips) * smallestBoard()));
 }
 
 TwipScale boardScale(const QWidget &window, int widthTwips, int heightTwips)
 {
     return TwipScale::fitting(window.logicalDpiY(), QSizeF(widthTwips, heightTwips), window.size(),
-                              SmallestBoard);
+                              smallestBoard());
 }

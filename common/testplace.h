@@ -10,9 +10,9 @@
 
 class QWidget;
 
-// Where the test comes from, where it goes and where the programs find what travels with them.
-// One build per platform: testplace_desktop.cpp (the program's folder) and testplace_web.cpp
-// (the web page and its folder on the site).
+// Where the test comes from, where it goes, how the window meets the screen and where the
+// programs find what travels with them. One build per platform: testplace_desktop.cpp (the
+// program's folder) and testplace_web.cpp (the web page and its folder on the site).
 
 // The pupil's test: its 24 entries, or why there are none.
 struct TakenTest
@@ -46,6 +46,11 @@ GivenTestNotice givenTestNotice(const QString &folder);
 // Shows the program's one window: maximised on a desktop; in a browser filling the page
 // without a title bar, since the page is the window there.
 void showProgramWindow(QWidget &window);
+
+// The smallest the board is drawn, against its design size. On a desktop half: below that it
+// would no longer be read or played, so a smaller window cuts it instead. In a browser no
+// limit: the page is all the screen a phone has, and a board cut there could not be finished.
+qreal smallestBoard();
 
 // Where the stand-in fonts and Qt's Ukrainian texts lie: beside the program on a desktop (its
 // folder, Qt's own place), inside the program in a browser.

@@ -31,6 +31,11 @@ GivenTestNotice givenTestNotice(const QString &folder)
             testFilePath(folder)};
 }
 
+qreal smallestBoard()
+{
+    return 0.5;
+}
+
 void showProgramWindow(QWidget &window)
 {
     window.showMaximized();

@@ -129,6 +129,11 @@ GivenTestNotice givenTestNotice(const QString &)
             fileName()};
 }
 
+qreal smallestBoard()
+{
+    return 0;
+}
+
 void showProgramWindow(QWidget &window)
 {
     window.showFullScreen();
