@@ -12,11 +12,13 @@ version=$3
 
 rm -rf "$dest"
 mkdir -p "$dest/licenses"
+# page APP TITLE TURN: TURN is the line above the board on a page taller than wide. It speaks
+# of the game's cards, so the editor has none.
 page() {
-    sed -e "s|@APP@|$1|g" -e "s|@TITLE@|$2|g" "$here/page.html" >"$dest/$1.html"
+    sed -e "s|@APP@|$1|g" -e "s|@TITLE@|$2|g" -e "s|@TURN@|$3|g" "$here/page.html" >"$dest/$1.html"
 }
-page sentplay "Речення — гра"
-page sentedit "Речення — редактор тесту"
+page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими"
+page sentedit "Речення — редактор тесту" ""
 cp "$here/index.html" "$dest/"
 for program in sentplay sentedit; do
     cp "$build/bin/$program.js" "$build/bin/$program.wasm" "$dest/"
