@@ -24,9 +24,17 @@ const Colour = {
     ending: [128, 0, 128],
     joined: [0, 192, 0],
     yesLine: [0, 255, 0],
+    noLine: [255, 0, 0],
     markLine: [255, 0, 255],
     box: [0, 64, 0],
     board: [224, 224, 224],
+    white: [255, 255, 255],
+};
+
+// Devices as Chromium emulates them: the page in CSS pixels, the screen's pixels to one CSS
+// pixel (screenshots are in the screen's), and a touch screen.
+const Device = {
+    uprightPhone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
 };
 
 let work;
@@ -149,6 +157,49 @@ function lines(image, [r, g, b]) {
     return found.map(line => ({ ...line, width: line.maxX - line.minX + 1 }));
 }
 
+// The areas of touching pixels (side by side or one above the other) for which `is(r, g, b)`
+// holds, as boxes with their number of pixels.
+function areas(image, is) {
+    const { width, height, data } = image;
+    const seen = new Uint8Array(width * height);
+    const found = [];
+    for (let start = 0; start < width * height; ++start) {
+        if (seen[start] || !is(data[start * 4], data[start * 4 + 1], data[start * 4 + 2]))
+            continue;
+        const area = { minX: Infinity, maxX: -1, minY: Infinity, maxY: -1, pixels: 0 };
+        const stack = [start];
+        seen[start] = 1;
+        while (stack.length) {
+            const at = stack.pop();
+            const x = at % width;
+            const y = (at - x) / width;
+            area.minX = Math.min(area.minX, x);
+            area.maxX = Math.max(area.maxX, x);
+            area.minY = Math.min(area.minY, y);
+            area.maxY = Math.max(area.maxY, y);
+            ++area.pixels;
+            for (const next of [x > 0 && at - 1, x < width - 1 && at + 1, y > 0 && at - width,
+                                y < height - 1 && at + width]) {
+                if (next === false || seen[next])
+                    continue;
+                if (is(data[next * 4], data[next * 4 + 1], data[next * 4 + 2])) {
+                    seen[next] = 1;
+                    stack.push(next);
+                }
+            }
+        }
+        found.push(area);
+    }
+    return found;
+}
+
+const exactly = ([r, g, b]) => (red, green, blue) => red === r && green === g && blue === b;
+
+// Whether a box lies wholly on the page: not touching its edges, where a cut control ends.
+function onPage(image, box) {
+    return box.minX > 0 && box.minY > 0 && box.maxX < image.width - 1 && box.maxY < image.height - 1;
+}
+
 // Waits for the deal: twelve endings at rest and the beginnings beside them (a beginning of two
 // lines may show as two).
 async function dealt(page, name) {
@@ -255,6 +306,76 @@ test('a drag by the mouse and one by touch each join a pair and raise the score'
     assert.equal(lines(twice, Colour.beginning).length, 10);
     assert.equal(lines(twice, Colour.ending).length, 10);
     assert.notEqual(count(twice, Colour.yesLine), count(once, Colour.yesLine));
+    await page.close();
+});
+
+// The line above the board that asks to turn the device: its words, whether it shows, and where
+// it and the program's canvas lie on the page, in CSS pixels.
+async function turnLine(page) {
+    return page.evaluate(() => {
+        const line = document.querySelector('#turn');
+        const place = element => {
+            const { top, bottom, left, right } = element.getBoundingClientRect();
+            return { top, bottom, left, right };
+        };
+        return { text: line?.textContent, shown: !!line && getComputedStyle(line).display !== 'none',
+                 line: line && place(line), canvas: place(document.querySelector('#qtcanvas')),
+                 height: innerHeight };
+    });
+}
+
+test('on an upright phone the whole board shows, below a line asking to turn the phone', async () => {
+    const device = Device.uprightPhone;
+    const page = await open('/site/sentplay.html', device);
+    const { image, beginnings, endings } = await dealt(page, 'upright-phone-dealt');
+    const turn = await turnLine(page);
+    assert.equal(turn.text, 'Поверніть пристрій горизонтально — картки стануть більшими');
+    assert.ok(turn.shown, 'the line does not show');
+    assert.ok(turn.line.top >= 0 && turn.line.bottom <= turn.canvas.top + 0.5
+              && turn.canvas.bottom <= turn.height + 0.5, JSON.stringify(turn));
+    const below = box => box.minY > turn.canvas.top * device.deviceScaleFactor;
+    // Every card, whole.
+    assert.equal(beginnings.length, 12);
+    for (const card of [...beginnings, ...endings])
+        assert.ok(onPage(image, card) && below(card), `a card is cut: ${JSON.stringify(card)}`);
+    // The three score lines on the chalkboard, each still "+".
+    for (const colour of [Colour.yesLine, Colour.noLine, Colour.markLine]) {
+        const found = lines(image, colour);
+        assert.equal(found.length, 1, `score line ${colour}`);
+        assert.ok(onPage(image, found[0]) && below(found[0]), `score line ${colour} is cut`);
+    }
+    // The tick's five white boxes, and the red tick above them.
+    const boxes = areas(image, exactly(Colour.white)).filter(area => area.pixels > 20);
+    assert.equal(boxes.length, 5, `${boxes.length} of the tick's boxes show`);
+    for (const box of boxes)
+        assert.ok(onPage(image, box), `a box of the tick is cut: ${JSON.stringify(box)}`);
+    const [tick] = areas(image, (r, g, b) => r > 150 && g < 90 && b < 90).sort((a, b) => b.pixels - a.pixels);
+    assert.ok(tick && onPage(image, tick) && below(tick)
+              && tick.maxY < Math.min(...boxes.map(box => box.minY)), `the tick: ${JSON.stringify(tick)}`);
+    await page.close();
+});
+
+test('on an upright phone every box of the editor and its button show whole', async () => {
+    const page = await open('/site/sentedit.html', Device.uprightPhone);
+    const isButton = (r, g, b) => [r, g, b].every(channel => Math.abs(channel - 128) <= 8);
+    const deadline = Date.now() + 60000;
+    let image;
+    let boxes;
+    for (;;) {
+        image = await screenshot(page);
+        boxes = areas(image, exactly(Colour.box)).filter(area => area.pixels > 100);
+        if (boxes.length >= 24 || Date.now() > deadline)
+            break;
+        await new Promise(resolve => setTimeout(resolve, 250));
+    }
+    await screenshot(page, 'upright-phone-editor');
+    assert.equal(boxes.length, 24, `${boxes.length} boxes: ${page.messages.join(' | ')}`);
+    for (const box of boxes)
+        assert.ok(onPage(image, box), `a box is cut: ${JSON.stringify(box)}`);
+    const [button] = areas(image, isButton).sort((a, b) => b.pixels - a.pixels);
+    assert.ok(button && onPage(image, button), `the button: ${JSON.stringify(button)}`);
+    // The line speaks of the game's cards; the editor has none.
+    assert.equal((await turnLine(page)).shown, false);
     await page.close();
 });
 
