@@ -83,6 +83,13 @@ void BoardState::load(const QStringList &entries)
     m_bloktimer = 0;
 }
 
+float BoardState::dealHeight(float clientTwips)
+{
+    // The real frame differs by window system and theme, from none to a tall touch-friendly
+    // title bar; counted in, it would push the lower rows onto the line and the chalkboard.
+    return std::min(clientTwips, DesignHeight) + FrameAllowance;
+}
+
 std::array<Place, BoardState::CardCount> BoardState::dealPlaces(float windowHeight, int leftOrder,
                                                                  int rightOrder)
 {
@@ -111,11 +118,17 @@ void BoardState::tickTimer1(float windowHeight, RandomSource &random)
     const int leftOrder = *m_z;
     m_z = orderNumber(random.uniform());
     const auto places = dealPlaces(windowHeight, leftOrder, *m_z);
+    m_pitch = (double(windowHeight) - HeightKeptClear) / PairCount;
     m_bloktimer = 1;
     for (int n = 1; n <= CardCount; ++n)
         m_cards[n].place = places[n - 1];
     withlabel();
     m_focused = screenOrder().value(0);
+}
+
+void BoardState::setCaptionWidth(std::function<float(int, const QString &)> width)
+{
+    m_captionWidth = std::move(width);
 }
 
 void BoardState::withlabel()
@@ -208,6 +221,7 @@ void BoardState::release(int n)
         ending.visible = false;
         beginning.foreColor = CardColour::Joined;
         setLock(pair);
+        keepOnBoard(2 * pair - 1);
         m_v1 = m_v1.value_or(0) + 1;
         counted = true;
         joined = true;
@@ -253,6 +267,43 @@ void BoardState::release(int n)
         const QList<int> order = orderWith(m_focused);
         m_focused = order.size() > 1 ? order.value((order.indexOf(m_focused) + 1) % order.size()) : 0;
     }
+}
+
+void BoardState::releaseTouch(int n)
+{
+    if (m_cards[n].visible && !pairLocked(pairOf(n)) && m_pitch > 0) {
+        const Place from = trackedPosition(n);
+        int nearest = 0;
+        double nearestRise = m_pitch / 2;
+        for (int other = isBeginning(n) ? 2 : 1; other <= CardCount; other += 2) {
+            const Place at = trackedPosition(other);
+            const double rise = std::abs(double(at.top) - double(from.top));
+            if (m_cards[other].visible && std::abs(double(at.left) - double(from.left)) < HorizontalReach
+                && rise < nearestRise) {
+                nearest = other;
+                nearestRise = rise;
+            }
+        }
+        if (nearest) {
+            m_cards[n].place.top = trackedPosition(nearest).top;
+            recordPosition(n);
+        }
+    }
+    release(n);
+}
+
+void BoardState::keepOnBoard(int n)
+{
+    // A sentence dropped in the endings' column may reach past the board's right edge, and so
+    // past a window of the board's size; it moves left until it ends there, never past the left.
+    if (!m_captionWidth)
+        return;
+    Place &place = m_cards[n].place;
+    const float width = m_captionWidth(n, m_cards[n].caption);
+    if (place.left + width <= DesignWidth)
+        return;
+    place.left = std::min(place.left, std::max(0.f, DesignWidth - width));
+    recordPosition(n);
 }
 
 qint64 BoardState::mark(std::optional<qint64> joins, std::optional<qint64> wrongs)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class RandomSource;
@@ -55,6 +56,11 @@ class BoardState
 public:
     static constexpr int CardCount = 24;
     static constexpr int PairCount = 12;
+    // The board's client area as designed, in twips.
+    static constexpr float DesignWidth = 14925;
+    static constexpr float DesignHeight = 10950;
+    // What the deal adds to the client's height for the window's frame.
+    static constexpr float FrameAllowance = 120;
 
     BoardState();
 
@@ -64,6 +70,9 @@ public:
     // Timer1: the first tick deals the cards for a window of the given outer height (twips),
     // every later tick does nothing.
     void tickTimer1(float windowHeight, RandomSource &random);
+    // How wide card n would be with the given caption, in twips; the board asks it of a sentence
+    // as it is joined. Unset, captions take no room.
+    void setCaptionWidth(std::function<float(int n, const QString &caption)> width);
     // Timer2: every ending card takes the resting colour and the timer switches itself off.
     void tickTimer2();
 
@@ -73,6 +82,10 @@ public:
     void move(int n, int buttons, float x, float y);
     // A button pressed on card n was released: the drop test.
     void release(int n);
+    // A finger or a pen that dragged card n was lifted: a card that lies within half a row and
+    // the drop test's reach across of a card of the other column is first laid at that card's
+    // height, since a finger cannot aim as finely as a mouse; then the drop test as for release().
+    void releaseTouch(int n);
 
     // The visible cards in the order they stand on the screen: the beginnings (the left column)
     // from top to bottom, then the endings (the right column); empty before the deal.
@@ -123,6 +136,10 @@ public:
     std::optional<qint64> p1() const { return m_p1; }
     std::optional<int> z() const { return m_z; }
 
+    // The outer height the deal takes for a client area `clientTwips` tall in board twips: the
+    // client, no taller than the design's, and one allowance for the frame, the same whatever
+    // frame the window system draws.
+    static float dealHeight(float clientTwips);
     // The 24 dealt places (index n-1 for card n) for a window of the given outer height and the
     // order numbers (1..4) of the left and the right column.
     static std::array<Place, CardCount> dealPlaces(float windowHeight, int leftOrder, int rightOrder);
@@ -144,6 +161,7 @@ private:
     bool standsLeft(int n) const;
     bool allJoined() const;
     void tell(int n, const QString &text);
+    void keepOnBoard(int n);
 
     std::array<Card, CardCount + 1> m_cards; // index 0 unused
     std::array<QString, 3> m_scoreCaptions;
@@ -170,4 +188,8 @@ private:
     int m_picked = 0;
     std::array<bool, CardCount + 1> m_missed{};
     Report m_report;
+
+    // The row pitch of the deal, in twips; 0 before it.
+    double m_pitch = 0;
+    std::function<float(int, const QString &)> m_captionWidth;
 };

@@ -15,7 +15,8 @@ class CardLabel : public QLabel
 public:
     std::function<void(Qt::MouseButton, QPointF)> onPress;
     std::function<void(Qt::MouseButtons, QPointF)> onMove;
-    std::function<void()> onRelease;
+    // With true where a finger or a pen, not a mouse, let go of the card.
+    std::function<void(bool)> onRelease;
     std::function<bool(QKeyEvent *)> onKey;
     std::function<void()> onFocusIn;
 
@@ -34,7 +35,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override { onPress(event->button(), event->position()); }
     void mouseMoveEvent(QMouseEvent *event) override { onMove(event->buttons(), event->position()); }
-    void mouseReleaseEvent(QMouseEvent *) override { onRelease(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { onRelease(byFinger(*event)); }
     void focusInEvent(QFocusEvent *event) override
     {
         QLabel::focusInEvent(event);
@@ -43,6 +44,19 @@ protected:
     }
 
 private:
+    // Qt hands a widget a touch or a pen as mouse events from that device.
+    static bool byFinger(const QMouseEvent &event)
+    {
+        switch (event.pointingDevice()->type()) {
+        case QInputDevice::DeviceType::TouchScreen:
+        case QInputDevice::DeviceType::Stylus:
+        case QInputDevice::DeviceType::Airbrush:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     int m_number;
 };
 

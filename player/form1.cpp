@@ -57,9 +57,8 @@ namespace {
 
 
 constexpr int TickInterval = 2000;
-// The client area of the design, in twips.
-constexpr int DesignWidth = 14925;
-constexpr int DesignHeight = 10950;
+constexpr int DesignWidth = int(BoardState::DesignWidth);
+constexpr int DesignHeight = int(BoardState::DesignHeight);
 constexpr qreal CardPoints = 14.25;
 constexpr qreal ScorePoints = 13.5;
 constexpr int LineWidth = 2;
@@ -117,6 +116,11 @@ Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidge
             "пропуск піднімає картку і кладе її на картку другого стовпця, Escape кладе її назад."));
 
     createControls();
+    m_board.setCaptionWidth([this](int n, const QString &caption) {
+        const QLabel *card = m_cards[n];
+        const QSize shown = card->fontMetrics().size(0, shownText(caption)) + QSize(2 * card->margin(), 0);
+        return float(m_scale.toTwips(shown.width()));
+    });
 
     m_timer1.setInterval(TickInterval);
     m_timer2.setInterval(TickInterval);
@@ -166,7 +170,7 @@ void Form1::createControls()
         label->hide();
         label->onPress = [this, n](Qt::MouseButton button, QPointF at) { cardPressed(n, button, at); };
         label->onMove = [this, n](Qt::MouseButtons buttons, QPointF at) { cardMoved(n, buttons, at); };
-        label->onRelease = [this, n] { cardReleased(n); };
+        label->onRelease = [this, n](bool byFinger) { cardReleased(n, byFinger); };
         label->onKey = [this](QKeyEvent *event) { return handleKey(event); };
         label->onFocusIn = [this, n] { cardFocused(n); };
         m_cards[n] = label;
@@ -282,12 +286,7 @@ void Form1::relayout()
 
 float Form1::dealHeight() const
 {
-    // The window's outer height as the board sees it: the client area in board twips, but no
-    // taller than the design, for the margins above and below a narrow board lie off the board;
-    // and the frame, which the window system draws at its own size, at the design's scale.
-    const qreal client = std::min(m_scale.toTwips(height()), qreal(DesignHeight));
-    const qreal frame = TwipScale(logicalDpiY()).toTwips(frameGeometry().height() - height());
-    return float(client + frame);
+    return BoardState::dealHeight(float(m_scale.toTwips(height())));
 }
 
 void Form1::fitScoreGroup()
@@ -327,9 +326,12 @@ void Form1::cardMoved(int n, Qt::MouseButtons buttons, QPointF at)
     mirror();
 }
 
-void Form1::cardReleased(int n)
+void Form1::cardReleased(int n, bool byFinger)
 {
-    m_board.release(n);
+    if (byFinger)
+        m_board.releaseTouch(n);
+    else
+        m_board.release(n);
     mirror();
 }
 

@@ -46,7 +46,8 @@ public:
     const QTimer &timer2() const { return m_timer2; }
     // How the board's twips become the window's pixels, for the size the window has now.
     const TwipScale &scale() const { return m_scale; }
-    // The window's outer height as the deal takes it, in the board's twips.
+    // The window's outer height as the deal takes it, in the board's twips: from the client
+    // area, whatever frame the window system draws.
     float dealHeight() const;
 
     // What assistive technology lists inside the window: the visible cards in screen order,
@@ -73,7 +74,7 @@ private:
     void relayout();
     void cardPressed(int n, Qt::MouseButton button, QPointF at);
     void cardMoved(int n, Qt::MouseButtons buttons, QPointF at);
-    void cardReleased(int n);
+    void cardReleased(int n, bool byFinger);
     void cardFocused(int n);
     bool handleKey(QKeyEvent *event);
     void mirror();

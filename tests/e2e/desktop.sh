@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # desktop.sh [--speech] COMMAND...: runs COMMAND on a private X server (Xvfb, 24-bit, 1920x1080 or
-# the size SENT_SCREEN gives, such as 1366x768) managed by openbox, with a Ukrainian keyboard so
-# that typed Cyrillic needs no remapped keys, and a private session bus on which the
-# accessibility bus starts when a program asks for it; stops them all afterwards and exits with
+# the size SENT_SCREEN gives, such as 1366x768) managed by openbox (with title fonts of
+# SENT_TITLE_POINTS points where that is set), with a Ukrainian keyboard so that typed Cyrillic
+# needs no remapped keys, and a private session bus on which the accessibility bus starts when a
+# program asks for it; stops them all afterwards and exits with
 # COMMAND's status. Xvfb picks a free display itself (-displayfd), so runs side by side never meet.
 #
 # --speech also gets the desktop ready for a screen reader that speaks: a PulseAudio server whose
@@ -55,7 +56,15 @@ dbus-daemon --session --nofork --print-address=4 4>"$work/bus" 2>"$work/dbus.log
 bus=$!
 wait_for "$work/bus" "$work/dbus.log" "the session bus"
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
-openbox >"$work/openbox.log" 2>&1 &
+# SENT_TITLE_POINTS sets the title font, and so the title bar's height, as a desktop with tall
+# title bars (GNOME's, KDE's, a touch-friendly theme) would have it.
+wm_options=()
+if [ -n "${SENT_TITLE_POINTS:-}" ]; then
+    sed -E '/<font place="(Active|Inactive)Window">/,/<\/font>/ s|<size>[0-9]+</size>|<size>'"$SENT_TITLE_POINTS"'</size>|' \
+        /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
+    wm_options=(--config-file "$work/openbox-rc.xml")
+fi
+openbox "${wm_options[@]}" >"$work/openbox.log" 2>&1 &
 wm=$!
 # The window manager is ready once it has claimed the screen.
 for _ in $(seq 100); do

@@ -1,6 +1,7 @@
 // The two real programs on a real desktop of the size and scale factor the test is run with
 // (SENT_SCREEN, QT_SCALE_FACTOR), with a taskbar of SENT_PANEL pixels reserving the bottom of the
-// screen: every control on the screen, a save and a whole game by the pointer alone.
+// screen and title bars of SENT_TITLE_POINTS points: every control on the screen, the rows of the
+// deal between the lines, a save and a whole game by the pointer alone.
 
 #include "desktoptools.h"
 
@@ -232,6 +233,27 @@ void FitDesktopTest::playerShowsEveryCardAndPlaysByPointer()
         places.insert(child.name, child.place);
     }
     QCOMPARE(children.at(24).name, QStringLiteral("Рахунок: ще жодної спроби."));
+    // A title bar as tall as asked for, and the rows between the two lines all the same, clear of
+    // the chalkboard and the score.
+    const int titlePoints = qEnvironmentVariableIntValue("SENT_TITLE_POINTS");
+    if (titlePoints > 0)
+        QVERIFY2(client.top() - m_workArea.top() > 50,
+                 qPrintable(QStringLiteral("a title bar %1 px tall").arg(client.top() - m_workArea.top())));
+    const QRect upperLine = playerRect(window, 840, 105, 14040, 30);
+    const QRect lowerLine = playerRect(window, 840, 6585, 14040, 30);
+    const QRect chalkboard = playerRect(window, 120, 7680, 2895, 1815);
+    for (int i = 0; i < 24; ++i) {
+        const QRect card = children.at(i).place;
+        QVERIFY2(card.top() > upperLine.bottom() && card.bottom() < lowerLine.top(),
+                 qPrintable(QStringLiteral("%1: %2..%3 between %4 and %5")
+                                    .arg(children.at(i).name)
+                                    .arg(card.top())
+                                    .arg(card.bottom())
+                                    .arg(upperLine.bottom())
+                                    .arg(lowerLine.top())));
+        QVERIFY2(!card.intersects(chalkboard) && !card.intersects(children.at(24).place),
+                 qPrintable(children.at(i).name));
+    }
 
     // In the screenshot: each beginning in blue, each ending in violet, where the tree says.
     const QImage dealt = screenshot(shotName("fit-player-dealt"));

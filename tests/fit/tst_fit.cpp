@@ -179,9 +179,9 @@ QStringList sentences()
 // A folder holding a test, and a player window on it, not yet shown.
 struct Player
 {
-    explicit Player(QList<int> orders = {1, 3})
+    explicit Player(QList<int> orders = {1, 3}, const QStringList &entries = sentences())
     {
-        writeTestFile(dir.path(), sentences());
+        writeTestFile(dir.path(), entries);
         window = std::make_unique<player::Form1>(dir.path(), std::make_unique<FixedOrders>(orders));
         window->load();
     }
@@ -218,6 +218,8 @@ private slots:
     void windowsStopShrinkingAtHalfTheDesign();
     void dragCountsAsAtTheDesignSize_data();
     void dragCountsAsAtTheDesignSize();
+    void joinedSentencesEndInTheWindow_data();
+    void joinedSentencesEndInTheWindow();
     void resizeMovesNoCardOnTheBoard();
     void boxesKeepTextAndCaretWhileResized();
     void savedLineFitsAtEverySize_data();
@@ -515,6 +517,57 @@ void FitTest::dragCountsAsAtTheDesignSize()
     QCOMPARE(play(factor, screen), atDesign);
     // The drags did count: four joins from either side and two wrong drops.
     QVERIFY2(atDesign.contains(QStringLiteral("v1 4, p1 2")), qPrintable(atDesign));
+}
+
+void FitTest::joinedSentencesEndInTheWindow_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("1024x768 with a taskbar") << "96 dpi" << QSize(1024, 705);
+    QTest::newRow("4:3 tablet, the whole page") << "96 dpi" << QSize(1024, 768);
+    QTest::newRow("1366x768 at 150 %") << "96 dpi, ratio 1.5" << QSize(911, 472);
+}
+
+void FitTest::joinedSentencesEndInTheWindow()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, client);
+    // The sample's pairs, each beginning dropped a little right of its ending's corner, where a
+    // pupil leaves it: the long ones would reach past the board's right edge.
+    const QStringList sample = readTestFileAt(QStringLiteral(SAMPLE_TEST_PATH));
+    Player player({2, 1}, sample);
+    player::Form1 &window = *player.window;
+    QVERIFY(showOn(window, screen, client));
+    QVERIFY(player.waitForDeal());
+    const int rightEdge = player.at({14925, 0}).x();
+    QVERIFY(rightEdge <= window.width());
+    int moved = 0;
+    for (int k = 1; k <= 12; ++k) {
+        const int n = 2 * k - 1;
+        const Place ending = window.board().card(n + 1).place;
+        const QPoint press = player.label(n)->geometry().center();
+        const QPoint release = press + player.at({ending.left + 900, ending.top + 30})
+                - player.label(n)->pos();
+        QTest::mousePress(&window, Qt::LeftButton, {}, press);
+        QTest::mouseMove(&window, (press + release) / 2);
+        QTest::mouseMove(&window, release);
+        const float top = window.board().card(n).place.top;
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, release);
+        QVERIFY2(window.board().pairLocked(k), qPrintable(sample[n - 1]));
+        // Whole in the window, at the height it was dropped, the board tracking where it shows.
+        const QRect sentence = player.label(n)->geometry();
+        const QByteArray said = player.label(n)->text().toUtf8();
+        QVERIFY2(sentence.right() < rightEdge + 1 && sentence.left() >= 0, said + " at " + QByteArray::number(sentence.right()));
+        const Place place = window.board().card(n).place;
+        QCOMPARE(place.top, top);
+        QCOMPARE(window.board().trackedPosition(n).left, place.left);
+        QCOMPARE(sentence.topLeft(), player.at({place.left, place.top}));
+        moved += place.left < ending.left + 899;
+    }
+    // Some of the sample's sentences are long enough to have moved, and only those.
+    QVERIFY(moved > 0 && moved < 12);
+    QCOMPARE(window.board().v1(), std::optional<qint64>(12));
+    QCOMPARE(window.board().p1(), std::nullopt);
 }
 
 void FitTest::resizeMovesNoCardOnTheBoard()

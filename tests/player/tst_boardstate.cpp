@@ -1,6 +1,7 @@
 #include "fixedrandom.h"
 
 #include <boardstate.h>
+#include <twips.h>
 
 #include <QTest>
 
@@ -64,6 +65,8 @@ private slots:
     void dealPitch_data();
     void dealPitch();
     void dealHappensOnce();
+    void dealWhateverTheFrame_data();
+    void dealWhateverTheFrame();
     void orderNumbers_data();
     void orderNumbers();
     void recordsLabel24Rounded_data();
@@ -85,6 +88,10 @@ private slots:
     void joinedPairStaysJoined_data();
     void joinedPairStaysJoined();
     void hiddenCardIsNoTarget();
+    void fingerDropLandsOnTheRow_data();
+    void fingerDropLandsOnTheRow();
+    void joinedSentenceEndsOnTheBoard_data();
+    void joinedSentenceEndsOnTheBoard();
     void endingNearGreenSentenceIsWrong();
     void marks_data();
     void marks();
@@ -189,6 +196,46 @@ void BoardTest::dealPitch()
     const auto places = BoardState::dealPlaces(height, 1, 1);
     QCOMPARE(places[0].top, row1);
     QCOMPARE(places[16].top, row12);
+}
+
+void BoardTest::dealWhateverTheFrame_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<qreal>("ratio");
+    for (qreal ratio : {1.0, 1.25, 2.0})
+        for (int frame : {0, 19, 38, 59, 90})
+            QTest::addRow("%d px frame at %g", frame, ratio) << frame << ratio;
+}
+
+void BoardTest::dealWhateverTheFrame()
+{
+    QFETCH(int, frame);
+    QFETCH(qreal, ratio);
+    // A window maximised on a 1920 x 1080 screen above a 40 px taskbar, in logical pixels, its
+    // client area what the title bar leaves, the board fitted to it as the windows fit it.
+    const QSizeF design(BoardState::DesignWidth, BoardState::DesignHeight);
+    const QSize client(qRound(1920 / ratio), qRound(1040 / ratio) - frame);
+    const TwipScale fit = TwipScale::fitting(96, design, client, 0.5);
+    const float height = BoardState::dealHeight(float(fit.toTwips(client.height())));
+    const double pitch = (double(height) - 5000) / 12;
+    // A card of one line at the design size (27 px of the cards' font at 96 dpi), and the two
+    // lines' inner edges: every row lies between them, and so above the chalkboard and the score.
+    constexpr double CardHeight = 405;
+    constexpr double UpperLine = 120 + 15;
+    constexpr double LowerLine = 6600 - 15;
+    QVERIFY2(pitch > UpperLine && 12 * pitch + CardHeight < LowerLine, qPrintable(QString::number(pitch)));
+
+    // The same rows for every frame, in the sixteen layouts' own orders.
+    const float frameless = BoardState::dealHeight(float(fit.toTwips(client.height() + frame)));
+    QCOMPARE(height, frameless);
+    for (int left = 1; left <= 4; ++left) {
+        for (int right = 1; right <= 4; ++right) {
+            const auto places = BoardState::dealPlaces(height, left, right);
+            const auto round = BoardState::dealPlaces(RoundHeight, left, right);
+            QCOMPARE(rowsOf(places, 1, pitch), rowsOf(round, 1, 1000));
+            QCOMPARE(rowsOf(places, 2, pitch), rowsOf(round, 2, 1000));
+        }
+    }
 }
 
 void BoardTest::dealHappensOnce()
@@ -542,6 +589,129 @@ void BoardTest::hiddenCardIsNoTarget()
     QCOMPARE(board.card(2).foreColor, CardColour::EndingResting);
     QVERIFY(!board.timer2Enabled());
     QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні "));
+}
+
+// Where a finger lifts Label1 against its ending Label2, and what the drop then counts.
+enum class Counted { Join, Wrong, Nothing };
+Q_DECLARE_METATYPE(Counted)
+
+void BoardTest::fingerDropLandsOnTheRow_data()
+{
+    QTest::addColumn<float>("height");
+    QTest::addColumn<float>("across");
+    QTest::addColumn<double>("rows");
+    QTest::addColumn<Counted>("counted");
+    // The design's window, pitch 505.83 twips, and a tall one, pitch 1000. Left order 1 puts
+    // Label1 in row 1, right order 3 Label2 in row 10, Label10 in row 11, Label12 in row 9 and
+    // Label8 in row 12, the lowest.
+    for (float height : {11070.f, RoundHeight}) {
+        const QByteArray at = QByteArray::number(height);
+        QTest::addRow("on the row, %s", at.data()) << height << 0.f << 0.0 << Counted::Join;
+        QTest::addRow("a finger's width low, %s", at.data()) << height << 300.f << 0.3 << Counted::Join;
+        QTest::addRow("a finger's width high, %s", at.data()) << height << -300.f << -0.3 << Counted::Join;
+        QTest::addRow("just inside half a row, %s", at.data()) << height << 0.f << 0.49 << Counted::Join;
+        QTest::addRow("over half a row below the lowest, %s", at.data()) << height << 0.f << 2.6 << Counted::Nothing;
+        QTest::addRow("nearer the next row, %s", at.data()) << height << 0.f << 0.6 << Counted::Wrong;
+        QTest::addRow("nearer the row above, %s", at.data()) << height << 0.f << -0.7 << Counted::Wrong;
+        QTest::addRow("just inside the reach across, %s", at.data()) << height << 999.f << 0.2 << Counted::Join;
+        QTest::addRow("out of reach across, %s", at.data()) << height << 1000.f << 0.2 << Counted::Nothing;
+        QTest::addRow("out of reach leftward, %s", at.data()) << height << -1000.f << 0.0 << Counted::Nothing;
+    }
+}
+
+void BoardTest::fingerDropLandsOnTheRow()
+{
+    QFETCH(float, height);
+    QFETCH(float, across);
+    QFETCH(double, rows);
+    QFETCH(Counted, counted);
+    const double pitch = (double(height) - 5000) / 12;
+    BoardState finger = dealtBoard(1, 3, height);
+    const Place two = finger.card(2).place;
+    const Place lifted = {two.left + across, float(two.top + rows * pitch)};
+    BoardState mouse = finger;
+    dragTo(finger, 1, lifted.left, lifted.top);
+    finger.releaseTouch(1);
+    dragTo(mouse, 1, lifted.left, lifted.top);
+    mouse.release(1);
+
+    switch (counted) {
+    case Counted::Join:
+        QCOMPARE(finger.v1(), std::optional<qint64>(1));
+        QCOMPARE(finger.p1(), std::nullopt);
+        QVERIFY(finger.pairLocked(1));
+        QCOMPARE(finger.card(1).place.top, two.top);
+        break;
+    case Counted::Wrong: {
+        // Laid on the nearer ending, which turns red; the card stays where it was laid.
+        const int wrong = rows > 0 ? 10 : 12;
+        QCOMPARE(finger.v1(), std::nullopt);
+        QCOMPARE(finger.p1(), std::optional<qint64>(1));
+        QCOMPARE(finger.card(wrong).foreColor, CardColour::Wrong);
+        QCOMPARE(finger.card(1).place.top, finger.card(wrong).place.top);
+        break;
+    }
+    case Counted::Nothing:
+        QCOMPARE(finger.v1(), std::nullopt);
+        QCOMPARE(finger.p1(), std::nullopt);
+        QCOMPARE(finger.card(1).place.top, lifted.top);
+        break;
+    }
+    QCOMPARE(finger.card(1).place.left, lifted.left);
+    QCOMPARE(finger.trackedPosition(1).top, finger.card(1).place.top);
+    // The mouse keeps the exact rule: a finger's miss is no join for it.
+    const bool mouseJoins = std::abs(rows * pitch) < 100 && std::abs(across) < 1000;
+    QCOMPARE(mouse.v1().has_value(), mouseJoins);
+    QCOMPARE(mouse.card(1).place.top, lifted.top);
+}
+
+void BoardTest::joinedSentenceEndsOnTheBoard_data()
+{
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("left");
+    // Label1 dropped 300 twips right of Label2 (Left 8000) stands at 8300; Label2 dropped on
+    // Label1 (Left 1000) leaves the sentence at 1000.
+    QTest::newRow("fits from the endings' column") << 1 << 6625.f << 8300.f;
+    QTest::newRow("ends past the edge") << 1 << 8000.f << 6925.f;
+    QTest::newRow("far past the edge") << 1 << 12000.f << 2925.f;
+    QTest::newRow("wider than the board") << 1 << 16000.f << 0.f;
+    QTest::newRow("fits from the beginnings' column") << 2 << 13925.f << 1000.f;
+    QTest::newRow("from the beginnings' column, past the edge") << 2 << 14000.f << 925.f;
+}
+
+void BoardTest::joinedSentenceEndsOnTheBoard()
+{
+    QFETCH(int, dropped);
+    QFETCH(float, width);
+    QFETCH(float, left);
+    BoardState board = dealtBoard(1, 3);
+    QList<int> measured;
+    board.setCaptionWidth([&measured, width](int n, const QString &) {
+        measured << n;
+        return width;
+    });
+    const Place target = board.card(dropped == 1 ? 2 : 1).place;
+    dragTo(board, dropped, target.left + (dropped == 1 ? 300 : 0), target.top + 50);
+    const float top = board.card(dropped).place.top;
+    const Place three = board.card(3).place;
+    board.release(dropped);
+
+    QVERIFY(board.pairLocked(1));
+    QCOMPARE(measured, QList<int>{1});
+    QCOMPARE(board.card(1).place.left, left);
+    QCOMPARE(board.card(1).place.top, dropped == 1 ? top : target.top);
+    QCOMPARE(board.trackedPosition(1).left, left);
+    QCOMPARE(board.trackedPosition(1).top, board.card(1).place.top);
+    for (int pair = 2; pair <= 12; ++pair)
+        QVERIFY(!board.pairLocked(pair));
+    QCOMPARE(board.card(3).place.left, three.left);
+    QCOMPARE(board.v1(), std::optional<qint64>(1));
+    // A sentence is measured only as it is joined; a drop that joins nothing moves nothing.
+    dragTo(board, 5, 7000, 7000);
+    board.release(5);
+    QCOMPARE(measured, QList<int>{1});
+    QCOMPARE(board.card(5).place.left, 7000.f);
 }
 
 void BoardTest::endingNearGreenSentenceIsWrong()

@@ -159,6 +159,8 @@ private slots:
     void tabAndTheAccessibilityTreeFollowTheScreen();
     void playsAWholeTestFromTheKeyboard();
     void touchDragJoins();
+    void fingerMayMissTheRow_data();
+    void fingerMayMissTheRow();
     void screenReaderIsToldOfJoinsAndMistakes();
 };
 
@@ -368,7 +370,8 @@ void PlayerWindowTest::dealsOnceAfterTwoSeconds()
     QVERIFY(player.label(1)->isHidden());
     QVERIFY(player.waitForDeal());
 
-    const float height = float(player.window->scale().toTwips(player.window->frameGeometry().height()));
+    // The client area in the board's twips and the frame's fixed allowance, whatever the frame.
+    const float height = float(player.window->scale().toTwips(player.window->height())) + 120;
     const auto places = BoardState::dealPlaces(height, 2, 4);
     for (int n = 1; n <= 24; ++n) {
         QVERIFY(player.label(n)->isVisible());
@@ -613,6 +616,48 @@ void PlayerWindowTest::touchDragJoins()
     QCOMPARE(player.label(25)->text(), QStringLiteral("Так 1"));
     QCOMPARE(player.focusedCard(), focused);
     QVERIFY(player.window->focusFrame().isHidden());
+}
+
+void PlayerWindowTest::fingerMayMissTheRow_data()
+{
+    QTest::addColumn<bool>("touch");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("a finger 15 px low") << true << 15 << true;
+    QTest::newRow("a finger 15 px high") << true << -15 << true;
+    QTest::newRow("a mouse 15 px low") << false << 15 << false;
+    QTest::newRow("a mouse 4 px low") << false << 4 << true;
+}
+
+void PlayerWindowTest::fingerMayMissTheRow()
+{
+    QFETCH(bool, touch);
+    QFETCH(int, low);
+    QFETCH(bool, joins);
+    // Left order 1 and right order 2 put Label3 in row 3 and its ending Label4 in row 5.
+    Player player(sentences(), {1, 2});
+    QVERIFY(player.waitForDeal());
+    const QPoint from = player.centre(3);
+    const QPoint corner = player.label(3)->pos();
+    const QPoint to = from + player.label(4)->pos() - corner + QPoint(40, low);
+    if (touch) {
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QTest::touchEvent(player.window.get(), device.get()).press(0, from, player.window.get());
+        for (int step = 1; step <= 4; ++step)
+            QTest::touchEvent(player.window.get(), device.get()).move(0, from + (to - from) * step / 4, player.window.get());
+        QTest::touchEvent(player.window.get(), device.get()).release(0, to, player.window.get());
+    } else {
+        QTest::mousePress(player.window.get(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(player.window.get(), from + (to - from) * step / 4);
+        QTest::mouseRelease(player.window.get(), Qt::LeftButton, {}, to);
+    }
+    const BoardState &board = player.window->board();
+    QCOMPARE(board.pairLocked(2), joins);
+    QCOMPARE(player.label(4)->isHidden(), joins);
+    QCOMPARE(player.label(25)->text(), joins ? QStringLiteral("Так 1") : QStringLiteral("+"));
+    // A finger's join lies on its ending's row; a mouse's drop where the mouse let go.
+    QCOMPARE(player.label(3)->y(), touch ? player.label(4)->y() : corner.y() + (to - from).y());
 }
 
 void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
