@@ -1,7 +1,8 @@
 // The browser's folder, as the download holds it, served on 127.0.0.1 and played in Debian's
 // headless Chromium. The canvas has no document tree of its own, so the board is read from
 // screenshots by the cards' colours: beginnings blue, endings purple at rest, a joined sentence
-// green; the score lines are pure green, red and magenta.
+// green; the score lines are pure green, red and magenta. On the devices of a classroom (a
+// tablet, a phone either way up) the fingers are real touches through the DevTools protocol.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -32,10 +33,19 @@ const Colour = {
 };
 
 // Devices as Chromium emulates them: the page in CSS pixels, the screen's pixels to one CSS
-// pixel (screenshots are in the screen's), and a touch screen.
+// pixel (screenshots are in the screen's), and a touch screen (puppeteer turns on the protocol's
+// touch emulation for it).
 const Device = {
+    tablet: { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+              isLandscape: true },
+    phone: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+             isLandscape: true },
     uprightPhone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
 };
+
+// Where the programs' card face comes from: the stand-in for Bookman that they carry is cut
+// from this font.
+const cardFont = '/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf';
 
 let work;
 let site;
@@ -200,6 +210,17 @@ function onPage(image, box) {
     return box.minX > 0 && box.minY > 0 && box.maxX < image.width - 1 && box.maxY < image.height - 1;
 }
 
+// The pixels of one colour within a box, to compare a line of text with itself at another time.
+function inkWithin(image, colour, box) {
+    const ink = [];
+    for (let y = box.minY; y <= box.maxY; ++y)
+        for (let x = box.minX; x <= box.maxX; ++x) {
+            const i = (y * image.width + x) * 4;
+            ink.push(exactly(colour)(image.data[i], image.data[i + 1], image.data[i + 2]) ? 1 : 0);
+        }
+    return ink.join('');
+}
+
 // Waits for the deal: twelve endings at rest and the beginnings beside them (a beginning of two
 // lines may show as two).
 async function dealt(page, name) {
@@ -278,6 +299,120 @@ async function joinedBoard(page, joins, name) {
     }
 }
 
+// A finger's drag through the DevTools protocol, as a touch screen reports it: down at `from`,
+// ten moves, up at `to`, in CSS pixels.
+async function fingerDrag(page, [x, y], [toX, toY]) {
+    page.finger ??= await page.createCDPSession();
+    const at = (px, py) => [{ x: px, y: py, id: 1, radiusX: 10, radiusY: 10, force: 1 }];
+    await page.finger.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(x, y) });
+    for (let step = 1; step <= 10; ++step)
+        await page.finger.send('Input.dispatchTouchEvent',
+                               { type: 'touchMove',
+                                 touchPoints: at(x + ((toX - x) * step) / 10, y + ((toY - y) * step) / 10) });
+    await page.finger.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The entries of the sample test as the site's Тест.txt holds them, one line each.
+function sampleEntries() {
+    const text = new TextDecoder('windows-1251').decode(fs.readFileSync(path.join(site, 'Тест.txt')));
+    const entries = [...text.matchAll(/"([^"]*)"\r\n/g)].map(match => match[1]);
+    assert.equal(entries.length, 24);
+    return entries;
+}
+
+// The ink of each text in the cards' face at 100 px, measured by the page itself: its width and
+// how far it rises above the baseline.
+async function inkOf(page, texts) {
+    return page.evaluate(async (font, texts) => {
+        const face = new FontFace('card', Uint8Array.from(atob(font), c => c.charCodeAt(0)).buffer);
+        await face.load();
+        document.fonts.add(face);
+        const context = new OffscreenCanvas(1, 1).getContext('2d');
+        context.font = '100px card';
+        return texts.map(text => {
+            const ink = context.measureText(text);
+            return { width: ink.actualBoundingBoxLeft + ink.actualBoundingBoxRight,
+                     ascent: ink.actualBoundingBoxAscent };
+        });
+    }, fs.readFileSync(cardFont).toString('base64'), texts);
+}
+
+// The deal's four row orders of each column: the row, 1 to 12 from the top, of pair k's card
+// (index k-1) under order z (index z-1).
+const LeftRows = [
+    [1, 4, 9, 6], [3, 7, 10, 7], [5, 11, 8, 4], [6, 12, 7, 10], [2, 9, 2, 9], [8, 8, 5, 8],
+    [9, 2, 1, 2], [11, 5, 11, 11], [12, 6, 12, 12], [7, 3, 6, 3], [4, 1, 4, 5], [10, 10, 3, 1],
+];
+const RightRows = [
+    [3, 1, 10, 10], [4, 5, 4, 1], [6, 3, 7, 3], [12, 12, 12, 6], [11, 11, 11, 5], [1, 2, 9, 2],
+    [5, 8, 8, 8], [2, 9, 2, 9], [7, 10, 6, 12], [8, 4, 5, 11], [10, 7, 3, 7], [9, 6, 1, 4],
+];
+
+// The cards of one column as dealt, top to bottom, each with its pair (0 to 11), its row and
+// its baseline: the one of the deal's four orders whose captions, at one size, have the widths
+// on the screen. `inks` holds the ink of each pair's caption in this column.
+function readColumn(found, inks, rows) {
+    assert.equal(found.length, 12, 'a card of the column is missing or split');
+    const byRow = [...found].sort((a, b) => a.minY - b.minY);
+    let best = null;
+    for (let z = 0; z < 4; ++z) {
+        const pairIn = [];
+        rows.forEach((orders, k) => { pairIn[orders[z] - 1] = k; });
+        const meant = pairIn.map(k => inks[k].width);
+        const scale = byRow.reduce((sum, card, r) => sum + card.width * meant[r], 0)
+                      / meant.reduce((sum, width) => sum + width * width, 0);
+        const miss = Math.max(...byRow.map((card, r) => Math.abs(card.width - scale * meant[r]) / card.width));
+        if (!best || miss < best.miss)
+            best = { pairIn, scale, miss };
+    }
+    assert.ok(best.miss < 0.04, `no order of the deal has these widths (${best.miss})`);
+    return byRow.map((card, r) => {
+        const pair = best.pairIn[r];
+        return { ...card, pair, row: r + 1, scale: best.scale,
+                 baseline: card.minY + best.scale * inks[pair].ascent };
+    });
+}
+
+// The pupil's plan for the sample as dealt on the screen: for each pair its beginning and its
+// ending, and the row pitch, all in the screen's pixels. The rows lie a pitch apart in both
+// columns, so the baselines are fitted to one ladder: a card read wrongly would stand off it.
+async function planOf(page, board, entries) {
+    const ink = await inkOf(page, entries.map((entry, i) => (i % 2 ? entry : entry + ' - ')));
+    const beginnings = readColumn(board.beginnings, ink.filter((_, i) => i % 2 === 0), LeftRows);
+    const endings = readColumn(board.endings, ink.filter((_, i) => i % 2 === 1), RightRows);
+    const cards = [...beginnings, ...endings];
+    const n = cards.length;
+    const meanRow = cards.reduce((sum, card) => sum + card.row, 0) / n;
+    const meanBase = cards.reduce((sum, card) => sum + card.baseline, 0) / n;
+    const pitch = cards.reduce((sum, card) => sum + (card.row - meanRow) * (card.baseline - meanBase), 0)
+                  / cards.reduce((sum, card) => sum + (card.row - meanRow) ** 2, 0);
+    const off = Math.max(...cards.map(card => Math.abs(meanBase + pitch * (card.row - meanRow) - card.baseline)));
+    assert.ok(off < 2 * board.ratio, `the cards stand off their rows by ${off} pixels`);
+    const pairs = beginnings.map(beginning => ({
+        beginning, ending: endings.find(ending => ending.pair === beginning.pair),
+    }));
+    return { pairs, pitch, scale: beginnings[0].scale };
+}
+
+// Plays the sample on a touch device, each beginning dropped `missBy` CSS pixels below its
+// ending's row and grabbed inside its first letter, and returns the board after each join.
+async function playByFinger(device, missBy, name) {
+    const page = await open('/site/sentplay.html', device);
+    const ratio = device.deviceScaleFactor;
+    const board = { ...await dealt(page, `${name}-dealt`), ratio };
+    const entries = sampleEntries();
+    const plan = await planOf(page, board, entries);
+    const boards = [];
+    for (const [i, { beginning, ending }] of plan.pairs.entries()) {
+        const from = [beginning.minX + 4 * ratio, (beginning.minY + beginning.maxY) / 2];
+        const to = [from[0] + ending.minX - beginning.minX,
+                    from[1] + plan.pitch * (ending.row - beginning.row) + missBy * ratio];
+        await fingerDrag(page, from.map(v => v / ratio), to.map(v => v / ratio));
+        boards.push(await joinedBoard(page, i + 1, `${name}-${i + 1}`));
+    }
+    return { page, plan, entries, boards };
+}
+
 test('the sample test beside the page deals', async () => {
     const page = await open('/site/sentplay.html');
     const { beginnings, endings } = await dealt(page, 'sample-dealt');
@@ -321,6 +456,45 @@ async function turnLine(page) {
         return { text: line?.textContent, shown: !!line && getComputedStyle(line).display !== 'none',
                  line: line && place(line), canvas: place(document.querySelector('#qtcanvas')),
                  height: innerHeight };
+    });
+}
+
+// How far below its ending each drop lands, in CSS pixels, as a finger misses: on a tablet
+// 15, where the exact rule of the mouse takes less than 7. A phone's rows lie only 18 apart, so a
+// drop more than 9 off lies nearer the next row's card and is laid there, a wrong pair; it misses
+// by 7, where the exact rule takes less than 4.
+const fingerGames = [['tablet', Device.tablet, 15], ['phone held sideways', Device.phone, 7]];
+
+for (const [name, device, missBy] of fingerGames) {
+    test(`on a ${name} a finger plays the sample to Оцінка 11, each drop ${missBy} px below its ending`, async () => {
+        const { page, plan, entries, boards } = await playByFinger(device, missBy,
+                                                                   `finger-${device.width}x${device.height}`);
+        const [first, last] = [boards[0], boards.at(-1)];
+        assert.equal(lines(last, Colour.beginning).length, 0);
+        assert.equal(lines(last, Colour.ending).length, 0);
+        // "Ні " stays alone and the mark stays what one join without a miss makes it, 11, while
+        // "Так " gains a digit.
+        for (const colour of [Colour.noLine, Colour.markLine]) {
+            const [line] = lines(first, colour);
+            assert.deepEqual(lines(last, colour), [line]);
+            assert.equal(inkWithin(last, colour, line), inkWithin(first, colour, line));
+        }
+        assert.ok(lines(last, Colour.yesLine)[0].width > lines(first, Colour.yesLine)[0].width);
+        // Each sentence lies in its ending's row, whole: as wide as its caption and ending
+        // inside the page.
+        const ink = await inkOf(page, plan.pairs.map(({ beginning }) =>
+            `${entries[2 * beginning.pair]} - ${entries[2 * beginning.pair + 1]}`));
+        const sentences = lines(last, Colour.joined).sort((a, b) => a.minY - b.minY);
+        for (const [i, { ending }] of plan.pairs.entries()) {
+            const sentence = sentences[ending.row - 1];
+            const meant = plan.scale * ink[i].width;
+            assert.ok(sentence.maxX < last.width - 1 && sentence.width > 0.97 * meant,
+                      `sentence ${ending.pair + 1} is cut: ${sentence.minX} to ${sentence.maxX} of `
+                      + `${last.width}, ${Math.round(meant)} meant`);
+        }
+        // The line above the board is for a page taller than wide.
+        assert.equal((await turnLine(page)).shown, false);
+        await page.close();
     });
 }
 
