@@ -282,13 +282,15 @@ async function touchDrag(page, { x, y, toX, toY }) {
     await page.touchscreen.touchEnd();
 }
 
-// Waits until the board shows `joins` joined sentences, and returns what it shows then.
-async function joinedBoard(page, joins, name) {
+// Waits until the board shows `joins` joined sentences, and returns what it shows then; its
+// screenshot is kept when `keep` says so, and always when the sentences do not come.
+async function joinedBoard(page, joins, name, keep = true) {
     const deadline = Date.now() + 10000;
     for (;;) {
         const image = await screenshot(page);
         if (lines(image, Colour.joined).length === joins) {
-            await screenshot(page, name);
+            if (keep)
+                await screenshot(page, name);
             return image;
         }
         if (Date.now() > deadline) {
@@ -408,7 +410,7 @@ async function playByFinger(device, missBy, name) {
         const to = [from[0] + ending.minX - beginning.minX,
                     from[1] + plan.pitch * (ending.row - beginning.row) + missBy * ratio];
         await fingerDrag(page, from.map(v => v / ratio), to.map(v => v / ratio));
-        boards.push(await joinedBoard(page, i + 1, `${name}-${i + 1}`));
+        boards.push(await joinedBoard(page, i + 1, `${name}-${i + 1}`, i === plan.pairs.length - 1));
     }
     return { page, plan, entries, boards };
 }
