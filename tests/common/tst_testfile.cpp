@@ -29,6 +29,8 @@
 #endif
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #endif
 
 namespace {
@@ -186,6 +188,8 @@ private slots:
     void retriesAnInterruptedOpen();
     void concurrentSavesEachTellWhatHappened_data();
     void concurrentSavesEachTellWhatHappened();
+    void windowsAttributesSurviveASave();
+    void windowsAccessListSurvivesASave();
     void refusesWhatIsNoTest_data();
     void refusesWhatIsNoTest();
     void readsATestWithAHugeTail();
@@ -1070,6 +1074,93 @@ void TestFileTest::concurrentSavesEachTellWhatHappened()
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("Тест.txt")});
+#endif
+}
+
+#ifdef Q_OS_WIN
+namespace {
+
+std::wstring windowsPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The file's access list as Windows reads it back, in its own notation.
+QString accessListOf(const QString &path)
+{
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(windowsPath(path).c_str(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION, nullptr, nullptr, &access, nullptr,
+                              &descriptor)
+        != ERROR_SUCCESS)
+        return QStringLiteral("unreadable");
+    wchar_t *text = nullptr;
+    QString result = QStringLiteral("unconvertible");
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                             DACL_SECURITY_INFORMATION, &text,
+                                                             nullptr)) {
+        result = QString::fromWCharArray(text);
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return result;
+}
+
+} // namespace
+#endif
+
+void TestFileTest::windowsAttributesSurviveASave()
+{
+#ifndef Q_OS_WIN
+    QSKIP("a file's attributes are Windows'");
+#else
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    writeTestFile(dir.path(), numbered(1, 24));
+    const std::wstring name = windowsPath(path);
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    QVERIFY(SetFileAttributesW(name.c_str(), kept));
+    QCOMPARE(GetFileAttributesW(name.c_str()) & kept, kept);
+
+    writeTestFile(dir.path(), numbered(2, 24));
+
+    QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+    QCOMPARE(GetFileAttributesW(name.c_str()) & kept, kept);
+#endif
+}
+
+void TestFileTest::windowsAccessListSurvivesASave()
+{
+#ifndef Q_OS_WIN
+    QSKIP("a file's security descriptor is Windows'");
+#else
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    writeTestFile(dir.path(), numbered(1, 24));
+    // An access list of its own, not the folder's: everyone reads, the built-in users change.
+    PSECURITY_DESCRIPTOR wanted = nullptr;
+    QVERIFY(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;;FR;;;WD)(A;;FA;;;BU)", SDDL_REVISION_1, &wanted, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL access = nullptr;
+    QVERIFY(GetSecurityDescriptorDacl(wanted, &present, &access, &defaulted));
+    std::wstring name = windowsPath(path);
+    QCOMPARE(SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                   DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                   nullptr, nullptr, access, nullptr),
+             DWORD(ERROR_SUCCESS));
+    LocalFree(wanted);
+    const QString before = accessListOf(path);
+    // Wine takes the list but keeps only what the Unix mode can say, and reads that back.
+    if (!before.startsWith(QStringLiteral("D:P")))
+        QSKIP(qPrintable(QStringLiteral("this system keeps no access list of a file's own (it "
+                                        "reads back %1)").arg(before)));
+
+    writeTestFile(dir.path(), numbered(2, 24));
+
+    QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+    QCOMPARE(accessListOf(path), before);
 #endif
 }
 
