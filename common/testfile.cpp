@@ -21,14 +21,18 @@ QString fileName()
 // characters are some 240 KB), and near enough that an endless or huge file ends at once.
 constexpr qint64 MaxTestBytes = 4 * 1024 * 1024;
 
+// Who reads the test, and so whose next step a failure names: the game's user starts the game
+// again or saves a test in the editor; the editor's user opens a test (Ctrl+O) or picks another.
+enum class Reader { Game, Editor };
+
 // Hands out the bytes of a device a chunk at a time, so that the reader never pulls in more
 // than one chunk beyond the last field it needs. The fields are split on bytes: every delimiter
 // is ASCII, and neither code page of a test uses an ASCII byte inside a longer character.
 class ByteStream
 {
 public:
-    ByteStream(QIODevice &device, const QString &path)
-        : m_device(device), m_path(path)
+    ByteStream(QIODevice &device, const QString &path, Reader reader)
+        : m_device(device), m_path(path), m_reader(reader)
     {
     }
 
@@ -72,18 +76,29 @@ private:
     bool refill()
     {
         if (m_total >= MaxTestBytes)
-            throw TestFileError(m_path, QStringLiteral("файл тесту завеликий: це не тест, "
-                                                       "записаний редактором. Запишіть тест у "
-                                                       "редакторі sentedit з цієї самої папки."));
+            throw TestFileError(m_path,
+                                m_reader == Reader::Game
+                                        ? QStringLiteral("файл тесту завеликий: це не тест, "
+                                                         "записаний редактором. Запишіть тест у "
+                                                         "редакторі sentedit з цієї самої папки.")
+                                        : QStringLiteral("файл тесту завеликий: це не тест, "
+                                                         "записаний редактором. Виберіть інший "
+                                                         "файл тесту (Ctrl+O)."));
         // Small first reads: a test is a few hundred bytes, and whatever follows it is never
         // needed, so only as much as the fields take is read.
         m_buffer.resize(std::min(m_chunk, MaxTestBytes - m_total));
         const qint64 got = m_device.read(m_buffer.data(), m_buffer.size());
         m_chunk = std::min(m_chunk * 2, MaxChunk);
         if (got < 0)
-            throw TestFileError(m_path, QStringLiteral("файл тесту не вдалося прочитати. "
-                                                       "Запустіть гру ще раз; якщо не вийде, "
-                                                       "скопіюйте тест на інший диск."));
+            throw TestFileError(m_path,
+                                m_reader == Reader::Game
+                                        ? QStringLiteral("файл тесту не вдалося прочитати. "
+                                                         "Запустіть гру ще раз; якщо не вийде, "
+                                                         "скопіюйте тест на інший диск.")
+                                        : QStringLiteral("файл тесту не вдалося прочитати. "
+                                                         "Відкрийте його ще раз (Ctrl+O); якщо "
+                                                         "не вийде, скопіюйте тест на інший "
+                                                         "диск і відкрийте його звідти."));
         m_buffer.resize(got);
         m_total += got;
         m_pos = 0;
@@ -92,6 +107,7 @@ private:
 
     QIODevice &m_device;
     const QString &m_path;
+    const Reader m_reader;
     static constexpr qint64 MaxChunk = 16384;
     qint64 m_chunk = 512;
     qint64 m_total = 0;
@@ -197,6 +213,20 @@ QString writeFailureReason(const QString &path, const FileOutcome &outcome)
         return reason;
     }
     switch (outcome.failure) {
+    case FileFailure::OtherUsersLink:
+        // Not the test's failure but a refusal: nothing was written anywhere.
+        return outcome.subject
+                + QStringLiteral(" — посилання, яке створив інший користувач; тест не записано, "
+                                 "щоб не змінити чужий файл. Видаліть це посилання і запишіть "
+                                 "тест знову.");
+    case FileFailure::OtherOwner:
+        reason += QStringLiteral("файл тесту належить іншому користувачеві (%1), і він не дав вам "
+                                 "права його змінювати. Попросіть цього користувача або "
+                                 "адміністратора комп’ютера дати вам такий дозвіл, або перенесіть "
+                                 "папку з програмою у власну папку (наприклад, у «Документи») і "
+                                 "запишіть тест там.")
+                          .arg(outcome.subject);
+        break;
     case FileFailure::NoSpace:
         reason += QStringLiteral("не вистачає місця на диску. Звільніть місце на диску або "
                                  "перенесіть папку з програмою на інший диск і запишіть тест "
@@ -216,51 +246,124 @@ QString writeFailureReason(const QString &path, const FileOutcome &outcome)
                                  "програмі і запишіть тест знову.");
         break;
     default:
-        reason += QStringLiteral("систему не вдалося записати файл. Запишіть тест знову; якщо "
+        reason += QStringLiteral("системі не вдалося записати файл. Запишіть тест знову; якщо "
                                  "не вийде, перенесіть папку з програмою на інший диск.");
         break;
     }
-    if (QFileInfo(path).isFile())
+    if (outcome.replacedMeanwhile)
+        reason += QStringLiteral(" Тим часом тест у цьому файлі замінила інша програма або інше "
+                                 "вікно редактора, тож там тепер не ваш тест.");
+    else if (QFileInfo(path).isFile())
         reason += QStringLiteral(" Тест, записаний раніше, лишився без змін.");
     return withSystemWords(reason, outcome);
 }
 
-QString readFailureReason(const FileOutcome &outcome)
+QString readFailureReason(const FileOutcome &outcome, Reader reader)
 {
+    const bool game = reader == Reader::Game;
     switch (outcome.failure) {
     case FileFailure::NotFound:
-        return QStringLiteral("Тест не відкрито: файл тесту не знайдено. Запишіть тест у "
-                              "редакторі sentedit, що лежить у цій самій папці, і запустіть гру "
-                              "знову.");
+        return game ? QStringLiteral("Тест не відкрито: файл тесту не знайдено. Запишіть тест у "
+                                     "редакторі sentedit, що лежить у цій самій папці, і "
+                                     "запустіть гру знову.")
+                    : QStringLiteral("Тест не відкрито: файл тесту не знайдено. Можливо, його "
+                                     "перенесли чи перейменували; виберіть його ще раз (Ctrl+O).");
     case FileFailure::NotRegular:
-        return QStringLiteral("Тест не відкрито: «Тест.txt» тут не звичайний файл, тож гра не "
-                              "може його прочитати. Запишіть тест у редакторі sentedit з цієї "
-                              "самої папки.");
+        return game ? QStringLiteral("Тест не відкрито: «Тест.txt» тут не звичайний файл, тож гра "
+                                     "не може його прочитати. Запишіть тест у редакторі sentedit "
+                                     "з цієї самої папки.")
+                    : QStringLiteral("Тест не відкрито: це не звичайний файл, тож редактор не може "
+                                     "його прочитати. Виберіть файл тесту (Ctrl+O).");
+    case FileFailure::OtherUsersLink:
+        return QStringLiteral("Тест не відкрито: ") + outcome.subject
+                + (game ? QStringLiteral(" — посилання, яке створив інший користувач; гра не "
+                                         "відкриває його, щоб не показати чужий файл. Видаліть це "
+                                         "посилання і запишіть тест у редакторі sentedit з цієї "
+                                         "самої папки.")
+                        : QStringLiteral(" — посилання, яке створив інший користувач; редактор "
+                                         "не відкриває його, щоб не показати чужий файл. Видаліть "
+                                         "це посилання або виберіть інший файл (Ctrl+O)."));
     case FileFailure::NoPermission:
-        return withSystemWords(QStringLiteral("Тест не відкрито: немає дозволу читати файл "
-                                              "тесту. Попросіть того, хто доглядає комп’ютер, "
-                                              "дати вам дозвіл на цей файл."),
+        return withSystemWords(game ? QStringLiteral("Тест не відкрито: немає дозволу читати файл "
+                                                     "тесту. Попросіть того, хто доглядає "
+                                                     "комп’ютер, дати вам дозвіл на цей файл.")
+                                    : QStringLiteral("Тест не відкрито: немає дозволу читати файл "
+                                                     "тесту. Попросіть того, хто доглядає "
+                                                     "комп’ютер, дати вам дозвіл на цей файл, або "
+                                                     "виберіть інший файл (Ctrl+O)."),
                                outcome);
     case FileFailure::InUse:
-        return withSystemWords(QStringLiteral("Тест не відкрито: файл тесту заблокувала інша "
-                                              "програма. Закрийте її і запустіть гру знову."),
+        return withSystemWords(game ? QStringLiteral("Тест не відкрито: файл тесту заблокувала "
+                                                     "інша програма. Закрийте її і запустіть гру "
+                                                     "знову.")
+                                    : QStringLiteral("Тест не відкрито: файл тесту заблокувала "
+                                                     "інша програма. Закрийте її і відкрийте тест "
+                                                     "знову (Ctrl+O)."),
                                outcome);
     default:
-        return withSystemWords(QStringLiteral("Тест не відкрито: файл тесту не вдалося "
-                                              "відкрити. Запустіть гру знову; якщо не вийде, "
-                                              "запишіть тест у редакторі sentedit ще раз."),
+        return withSystemWords(game ? QStringLiteral("Тест не відкрито: файл тесту не вдалося "
+                                                     "відкрити. Запустіть гру знову; якщо не "
+                                                     "вийде, запишіть тест у редакторі sentedit "
+                                                     "ще раз.")
+                                    : QStringLiteral("Тест не відкрито: файл тесту не вдалося "
+                                                     "відкрити. Відкрийте його ще раз (Ctrl+O); "
+                                                     "якщо не вийде, виберіть інший файл."),
                                outcome);
     }
 }
 
-// The final place of the test: a link is followed to the file it names, so that a save keeps
-// the link and writes where the teacher pointed it.
-QString linkTarget(const QString &path)
+QStringList readEntries(QIODevice &device, const QString &path, Reader reader)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
+    ByteStream in(device, path, reader);
+    const bool marked = in.skipByteOrderMark();
+    QList<QByteArray> fields;
+    fields.reserve(TestEntryCount);
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        while (in.peek() == ' ')
+            in.advance();
+        if (in.peek() == ByteStream::End) {
+            const QString found = QStringLiteral("Тест неповний: у файлі лише %1 з %2 частин "
+                                                 "речень (початків і закінчень). ")
+                                          .arg(n - 1)
+                                          .arg(TestEntryCount);
+            throw TestFileError(path,
+                                found
+                                        + (reader == Reader::Game
+                                                   ? QStringLiteral("Відкрийте редактор sentedit "
+                                                                    "з цієї самої папки, "
+                                                                    "заповніть усі поля і "
+                                                                    "запишіть тест знову.")
+                                                   : QStringLiteral("Виберіть інший файл тесту "
+                                                                    "(Ctrl+O) або заповніть усі "
+                                                                    "поля і запишіть тест.")));
+        }
+        fields.append(readField(in, n == TestEntryCount));
+    }
+    const bool utf8 = marked || readsAsUtf8(fields);
+    QStringList entries;
+    entries.reserve(TestEntryCount);
+    for (const QByteArray &field : fields)
+        entries.append(utf8 ? QString::fromUtf8(field) : decodeCodePage(field));
+    return entries;
+}
+
+QStringList readAt(const QString &path, Reader reader)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw TestFileError(path,
+                            reader == Reader::Game
+                                    ? QStringLiteral("Тест не відкрито: на місці файлу тесту "
+                                                     "стоїть папка. Перейменуйте її і запишіть "
+                                                     "тест у редакторі sentedit з цієї самої "
+                                                     "папки.")
+                                    : QStringLiteral("Тест не відкрито: це папка, а не файл "
+                                                     "тесту. Виберіть файл тесту (Ctrl+O)."));
+    QFile file;
+    const FileOutcome opened = openRegularFile(path, file);
+    if (!opened.ok())
+        throw TestFileError(path, readFailureReason(opened, reader));
+    return readEntries(file, path, reader);
 }
 
 } // namespace
@@ -283,29 +386,7 @@ QString testFilePath(const QString &folder)
 
 QStringList readTestEntries(QIODevice &device, const QString &path)
 {
-    ByteStream in(device, path);
-    const bool marked = in.skipByteOrderMark();
-    QList<QByteArray> fields;
-    fields.reserve(TestEntryCount);
-    for (int n = 1; n <= TestEntryCount; ++n) {
-        while (in.peek() == ' ')
-            in.advance();
-        if (in.peek() == ByteStream::End)
-            throw TestFileError(path,
-                                QStringLiteral("Тест неповний: у файлі лише %1 з %2 частин "
-                                               "речень (початків і закінчень). Відкрийте "
-                                               "редактор sentedit з цієї самої папки, заповніть "
-                                               "усі поля і запишіть тест знову.")
-                                        .arg(n - 1)
-                                        .arg(TestEntryCount));
-        fields.append(readField(in, n == TestEntryCount));
-    }
-    const bool utf8 = marked || readsAsUtf8(fields);
-    QStringList entries;
-    entries.reserve(TestEntryCount);
-    for (const QByteArray &field : fields)
-        entries.append(utf8 ? QString::fromUtf8(field) : decodeCodePage(field));
-    return entries;
+    return readEntries(device, path, Reader::Game);
 }
 
 QStringList readTestFile(const QString &folder)
@@ -315,16 +396,12 @@ QStringList readTestFile(const QString &folder)
 
 QStringList readTestFileAt(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw TestFileError(path, QStringLiteral("Тест не відкрито: на місці файлу тесту стоїть "
-                                                 "папка. Перейменуйте її і запишіть тест у "
-                                                 "редакторі sentedit з цієї самої папки."));
-    QFile file;
-    const FileOutcome opened = openRegularFile(path, file);
-    if (!opened.ok())
-        throw TestFileError(path, readFailureReason(opened));
-    return readTestEntries(file, path);
+    return readAt(path, Reader::Game);
+}
+
+QStringList readTestFileForEditing(const QString &path)
+{
+    return readAt(path, Reader::Editor);
 }
 
 bool erasesSavedTest(const QString &folder, const QStringList &entries)
@@ -392,7 +469,7 @@ void writeTestFile(const QString &folder, const QStringList &entries)
     const QString path = testFilePath(folder);
     if (QFileInfo(path).isDir())
         throw TestFileError(path, writeFailureReason(path, {FileFailure::Other, QString()}));
-    const FileOutcome written = replaceFileDurably(linkTarget(path), encodeTestFile(entries));
+    const FileOutcome written = replaceFileDurably(path, encodeTestFile(entries));
     if (!written.ok())
         throw TestFileError(path, writeFailureReason(path, written));
 }

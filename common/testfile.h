@@ -36,15 +36,20 @@ QString testFilePath(const QString &folder);
 QStringList readTestFile(const QString &folder);
 
 // Reads the 24 entries of a test file named by its full path, wherever it lies; throws
-// TestFileError.
+// TestFileError. Neither reader goes through a link that another user made.
 QStringList readTestFileAt(const QString &path);
+
+// Reads, as readTestFileAt does, a test that the teacher opens in the editor to mend it (Ctrl+O,
+// a dropped file); its errors name the editor's next step instead of the game's.
+QStringList readTestFileForEditing(const QString &path);
 
 // Parses 24 entries from an open device and stops right after the 24th; `path` only names the
 // source in errors. Throws TestFileError.
 QStringList readTestEntries(QIODevice &device, const QString &path);
 
 // Writes the 24 entries as the test of the given folder, replacing an earlier test only once
-// the new one is complete; throws TestFileError.
+// the new one is complete and keeping how it was shared; throws TestFileError. Writes through a
+// link only when the saving user or root made it, and every link after it.
 void writeTestFile(const QString &folder, const QStringList &entries);
 
 // Whether writing these entries would put an empty test in place of the one saved in the

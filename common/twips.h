@@ -74,12 +74,6 @@ public:
         return QPointF(toTwips(windowPixels.x() - m_origin.x()), toTwips(windowPixels.y() - m_origin.y()));
     }
 
-    bool operator==(const TwipScale &other) const
-    {
-        return m_pixelsPerTwip == other.m_pixelsPerTwip && m_origin == other.m_origin;
-    }
-    bool operator!=(const TwipScale &other) const { return !(*this == other); }
-
 private:
     qreal m_pixelsPerTwip;
     qreal m_factor;

@@ -1,24 +1,22 @@
 # Sourced by the Qt builds: qt_source WORK VERSION fetches Debian's source package of qt6-base at
-# VERSION into WORK, from a deb-src list of the same archive the machine already uses (added
-# when the machine has none), and prints the unpacked source folder.
+# VERSION into WORK and prints the unpacked source folder. It reads a deb-src list of its own,
+# of the same archive the machine already uses, with its package lists in WORK, so the machine's
+# apt configuration and state stay as they were.
 qt_source() {
     local work=$1 version=$2
-    local sources=/etc/apt/sources.list.d/sentences-src.sources
-    if ! apt-get indextargets --format '$(IDENTIFIER)' 2>/dev/null | grep -qx Sources; then
-        local sudo=()
-        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        local uris
-        uris=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null \
-            | cut -d' ' -f2)
-        "${sudo[@]}" tee "$sources" >/dev/null <<SRC
-Types: deb-src
-URIs: ${uris:-http://deb.debian.org/debian}
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+    local uris
+    uris=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | cut -d' ' -f2)
+    mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/parts"
+    cat >"$work/apt/sources.list" <<SRC
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uris:-http://deb.debian.org/debian} bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uris:-http://deb.debian.org/debian} bookworm-updates main
 SRC
-        "${sudo[@]}" apt-get update -qq >&2
-    fi
-    (cd "$work" && apt-get source -qq "qt6-base=$version" >&2)
+    local apt=(
+        -o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/parts"
+        -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+        -o "Debug::NoLocking=1"
+    )
+    apt-get "${apt[@]}" update -qq >&2
+    (cd "$work" && apt-get "${apt[@]}" source -qq "qt6-base=$version" >&2)
     find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1
 }

@@ -156,10 +156,9 @@ void Form1::createControls()
     // The pictures, lines and score lines are placed by relayout(), the cards by mirror().
     auto picture = [this](const char *name, const QString &file, int left, int top, int width,
                           int height) {
-        auto *image = new QLabel(this);
+        auto *image = new PictureBox(file, this);
         image->setObjectName(QLatin1String(name));
-        image->setScaledContents(true);
-        m_pictures.append({image, file, QRect(left, top, width, height)});
+        m_pictures.append({image, QRect(left, top, width, height)});
     };
     auto card = [this](int n) {
         auto *label = new CardLabel(n, this);
@@ -240,11 +239,8 @@ void Form1::relayout()
         return;
     m_scale = boardScale(*this, DesignWidth, DesignHeight);
     for (const Picture &picture : m_pictures) {
-        const QRect place = m_scale.toWindow(picture.twips.left(), picture.twips.top(),
-                                             picture.twips.width(), picture.twips.height());
-        if (picture.image->size() != place.size() || picture.image->pixmap().isNull())
-            picture.image->setPixmap(pictureAtSize(picture.file, place.size(), devicePixelRatioF()));
-        picture.image->setGeometry(place);
+        picture.image->setGeometry(m_scale.toWindow(picture.twips.left(), picture.twips.top(),
+                                                    picture.twips.width(), picture.twips.height()));
     }
     const qreal lineWidth = TwipScale::toScreenLinePixels(LineWidth, m_scale.factor(), devicePixelRatioF());
     for (const Line &line : m_lines) {

@@ -13,6 +13,7 @@
 
 class Announcer;
 class OutlineFrame;
+class PictureBox;
 class QLabel;
 class RandomSource;
 
@@ -87,8 +88,7 @@ private:
     BoardState m_board;
     struct Picture
     {
-        QLabel *image;
-        QString file;
+        PictureBox *image;
         QRect twips;
     };
     QList<Picture> m_pictures;

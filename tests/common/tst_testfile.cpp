@@ -2,6 +2,8 @@
 #include "roundtripmodel.h"
 #include "smallfilesystem.h"
 #ifdef Q_OS_LINUX
+#include "callhooks.h"
+#include "classroom.h"
 #include "failingsync.h"
 #endif
 
@@ -22,8 +24,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #endif
 
 namespace {
@@ -82,6 +89,15 @@ enum class Obstacle { FullDisk, RoomForPartOfTheTest, FailingSync, ReadOnlyFile,
 // What lies in the test's place for the player.
 enum class NoTest { Pipe, LinkToEndlessDevice, HugeFile };
 
+// Who made the link that stands for the test in a classroom's shared folder, where it points,
+// and what the teacher then does.
+enum class LinkMaker { Pupil, Teacher, Root };
+enum class LinkAim { TeachersProfile, NotYetThere, PrivateHistory, KeptTest, ThroughPupilsFolderLink };
+enum class TestUse { Save, Play, Mend };
+
+// How a test is shared with the class.
+enum class Sharing { Group, Acl, ExtendedAttribute };
+
 QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
@@ -133,6 +149,10 @@ private:
 Q_DECLARE_METATYPE(Saved)
 Q_DECLARE_METATYPE(Obstacle)
 Q_DECLARE_METATYPE(NoTest)
+Q_DECLARE_METATYPE(LinkMaker)
+Q_DECLARE_METATYPE(LinkAim)
+Q_DECLARE_METATYPE(TestUse)
+Q_DECLARE_METATYPE(Sharing)
 
 class TestFileTest : public QObject
 {
@@ -160,10 +180,22 @@ private slots:
     void writeThatFailsKeepsTheOldTestWhole();
     void writeRemovesWhatAKilledSaveLeft();
     void writeFollowsALinkToTheTest();
+    void onlyTheUsersOwnLinksAreFollowed_data();
+    void onlyTheUsersOwnLinksAreFollowed();
+    void aTestAnotherUserOwnsIsLeftAlone();
+    void sharingSurvivesASave_data();
+    void sharingSurvivesASave();
+    void retriesAnInterruptedOpen();
+    void concurrentSavesEachTellWhatHappened_data();
+    void concurrentSavesEachTellWhatHappened();
+    void windowsAttributesSurviveASave();
+    void windowsAccessListSurvivesASave();
     void refusesWhatIsNoTest_data();
     void refusesWhatIsNoTest();
     void readsATestWithAHugeTail();
     void readFailsOnAFileOpenElsewhere();
+    void eachReaderNamesItsOwnNextStep_data();
+    void eachReaderNamesItsOwnNextStep();
     void emptyTestErasesOnlyASavedTestWithText_data();
     void emptyTestErasesOnlyASavedTestWithText();
 };
@@ -542,7 +574,7 @@ void TestFileTest::writeThatFailsKeepsTheOldTestWhole_data()
     QTest::newRow("full disk") << Obstacle::FullDisk << full;
     QTest::newRow("room for part of the test") << Obstacle::RoomForPartOfTheTest << full;
     QTest::newRow("sync fails") << Obstacle::FailingSync
-                                << QStringLiteral("систему не вдалося записати файл");
+                                << QStringLiteral("системі не вдалося записати файл");
     QTest::newRow("read-only file") << Obstacle::ReadOnlyFile
                                     << QStringLiteral("позначено лише для читання");
     QTest::newRow("open in another program") << Obstacle::OpenElsewhere
@@ -671,6 +703,467 @@ void TestFileTest::writeFollowsALinkToTheTest()
 #endif
 }
 
+#ifdef Q_OS_LINUX
+namespace {
+
+bool putFileOf(const QString &path, const QByteArray &bytes, const Classroom::Account &owner,
+               mode_t mode)
+{
+    return putFile(path, bytes) && Classroom::give(path, owner)
+            && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Every extended attribute of the file, the ACL among them.
+QMap<QByteArray, QByteArray> attributesOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QMap<QByteArray, QByteArray> attributes;
+    QByteArray list(65536, '\0');
+    const ssize_t listed = ::llistxattr(name.constData(), list.data(), size_t(list.size()));
+    list.resize(std::max<ssize_t>(listed, 0));
+    for (const QByteArray &attribute : list.split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t got = ::lgetxattr(name.constData(), attribute.constData(), value.data(),
+                                        size_t(value.size()));
+        value.resize(std::max<ssize_t>(got, 0));
+        attributes.insert(attribute, value);
+    }
+    return attributes;
+}
+
+// An access ACL as the system keeps it: the owner reads and writes, the file's own group
+// nothing, `group` reads, everyone else nothing.
+QByteArray aclLettingGroupRead(gid_t group)
+{
+    QByteArray acl;
+    const auto add = [&acl](quint16 tag, quint16 permissions, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&permissions), 2);
+        acl.append(reinterpret_cast<const char *>(&id), 4);
+    };
+    const quint32 version = 2, none = 0xFFFFFFFF;
+    acl.append(reinterpret_cast<const char *>(&version), 4);
+    add(0x01, 6, none);  // the owner
+    add(0x04, 0, none);  // the owning group
+    add(0x08, 4, group); // the class
+    add(0x10, 4, none);  // the mask
+    add(0x20, 0, none);  // others
+    return acl;
+}
+
+} // namespace
+#endif
+
+void TestFileTest::onlyTheUsersOwnLinksAreFollowed_data()
+{
+    QTest::addColumn<LinkMaker>("maker");
+    QTest::addColumn<LinkAim>("aim");
+    QTest::addColumn<TestUse>("use");
+    // Empty where the teacher's work goes through.
+    QTest::addColumn<QString>("reason");
+
+    const QString notSaved = QStringLiteral("Тест.txt — посилання, яке створив інший користувач; "
+                                            "тест не записано, щоб не змінити чужий файл.");
+    const QString notPlayed = QStringLiteral("Тест.txt — посилання, яке створив інший "
+                                             "користувач; гра не відкриває його");
+    QTest::newRow("a pupil's link to the teacher's file, saved")
+            << LinkMaker::Pupil << LinkAim::TeachersProfile << TestUse::Save << notSaved;
+    QTest::newRow("a pupil's link to a file not yet there, saved")
+            << LinkMaker::Pupil << LinkAim::NotYetThere << TestUse::Save << notSaved;
+    QTest::newRow("a pupil's link to a private file, played")
+            << LinkMaker::Pupil << LinkAim::PrivateHistory << TestUse::Play << notPlayed;
+    QTest::newRow("a pupil's link to a private file, opened in the editor")
+            << LinkMaker::Pupil << LinkAim::PrivateHistory << TestUse::Mend
+            << QStringLiteral("Тест.txt — посилання, яке створив інший користувач; редактор не "
+                              "відкриває його, щоб не показати чужий файл. Видаліть це посилання "
+                              "або виберіть інший файл (Ctrl+O).");
+    QTest::newRow("the teacher's link through a pupil's link, saved")
+            << LinkMaker::Teacher << LinkAim::ThroughPupilsFolderLink << TestUse::Save
+            << QStringLiteral("полиця — посилання, яке створив інший користувач; тест не "
+                              "записано");
+    QTest::newRow("the teacher's link through a pupil's link, played")
+            << LinkMaker::Teacher << LinkAim::ThroughPupilsFolderLink << TestUse::Play
+            << QStringLiteral("полиця — посилання, яке створив інший користувач; гра не");
+    QTest::newRow("the teacher's own link, saved")
+            << LinkMaker::Teacher << LinkAim::KeptTest << TestUse::Save << QString();
+    QTest::newRow("the teacher's own link, played")
+            << LinkMaker::Teacher << LinkAim::KeptTest << TestUse::Play << QString();
+    QTest::newRow("the teacher's own link, opened in the editor")
+            << LinkMaker::Teacher << LinkAim::KeptTest << TestUse::Mend << QString();
+    QTest::newRow("root's link, saved")
+            << LinkMaker::Root << LinkAim::KeptTest << TestUse::Save << QString();
+}
+
+void TestFileTest::onlyTheUsersOwnLinksAreFollowed()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the classroom's accounts are made on Linux");
+#else
+    QFETCH(LinkMaker, maker);
+    QFETCH(LinkAim, aim);
+    QFETCH(TestUse, use);
+    QFETCH(QString, reason);
+    const Classroom room;
+    if (!room.isReady())
+        QSKIP(qPrintable(room.why()));
+    const Classroom::Account &teacher = room.teacher();
+
+    // The teacher's own files, which no pupil may read or change.
+    const QString home = room.folder(QStringLiteral("home"), teacher, 0700);
+    const QString profile = QDir(home).filePath(QStringLiteral(".profile"));
+    const QByteArray profileBytes = "PATH=$HOME/bin:$PATH\n";
+    QVERIFY(putFileOf(profile, profileBytes, teacher, 0644));
+    const QString history = QDir(home).filePath(QStringLiteral(".bash_history"));
+    QByteArray historyBytes;
+    for (int n = 1; n <= 30; ++n)
+        historyBytes += "ssh school-server-" + QByteArray::number(n) + "\n";
+    QVERIFY(putFileOf(history, historyBytes, teacher, 0600));
+    // A test the teacher keeps in a folder of hers.
+    const QString kept = room.folder(QStringLiteral("kept"), teacher, 0755);
+    const QByteArray keptBytes = quotedFile(numbered(1, 24));
+    QVERIFY(putFileOf(testFilePath(kept), keptBytes, teacher, 0644));
+    // The class's folder, where pupils may write.
+    const QString shared = room.folder(QStringLiteral("class"), teacher, 0777);
+    const QString link = testFilePath(shared);
+
+    QString target;
+    switch (aim) {
+    case LinkAim::TeachersProfile:
+        target = profile;
+        break;
+    case LinkAim::NotYetThere:
+        target = QDir(home).filePath(QStringLiteral("pwned"));
+        break;
+    case LinkAim::PrivateHistory:
+        target = history;
+        break;
+    case LinkAim::KeptTest:
+        target = testFilePath(kept);
+        break;
+    case LinkAim::ThroughPupilsFolderLink: {
+        const QString shelf = QDir(shared).filePath(QStringLiteral("полиця"));
+        QVERIFY(QFile::link(home, shelf));
+        QVERIFY(Classroom::give(shelf, room.pupil()));
+        target = QStringLiteral("полиця/Тест.txt");
+        break;
+    }
+    }
+    QVERIFY(QFile::link(target, link));
+    if (maker != LinkMaker::Root)
+        QVERIFY(Classroom::give(link, maker == LinkMaker::Pupil ? room.pupil() : teacher));
+    const QStringList homeBefore = QDir(home).entryList(QDir::AllEntries | QDir::Hidden);
+
+    const Classroom::Result result = room.as(teacher, [&] {
+        switch (use) {
+        case TestUse::Save:
+            writeTestFile(shared, numbered(5, 24));
+            return QString();
+        case TestUse::Play:
+            return readTestFile(shared).join(QLatin1Char('\n'));
+        case TestUse::Mend:
+            break;
+        }
+        return readTestFileForEditing(link).join(QLatin1Char('\n'));
+    });
+
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(QDir(shared), target).absoluteFilePath());
+    if (reason.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.text));
+        if (use == TestUse::Save)
+            QCOMPARE(readTestFile(kept), numbered(5, 24));
+        else
+            QCOMPARE(result.text, numbered(1, 24).join(QLatin1Char('\n')));
+        return;
+    }
+    QVERIFY2(!result.ok && result.text.contains(reason), qPrintable(result.text));
+    QVERIFY2(result.text.contains(link), qPrintable(result.text));
+    // Not one of the teacher's files changed, and none was made.
+    QCOMPARE(bytesOf(profile), profileBytes);
+    QCOMPARE(bytesOf(history), historyBytes);
+    QCOMPARE(bytesOf(testFilePath(kept)), keptBytes);
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden), homeBefore);
+#endif
+}
+
+void TestFileTest::aTestAnotherUserOwnsIsLeftAlone()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the classroom's accounts are made on Linux");
+#else
+    const Classroom room;
+    if (!room.isReady())
+        QSKIP(qPrintable(room.why()));
+    const QString shared = room.folder(QStringLiteral("class"), room.teacher(), 0777);
+    const QByteArray pupils = quotedFile(numbered(1, 24));
+    QVERIFY(putFileOf(testFilePath(shared), pupils, room.pupil(), 0644));
+
+    const Classroom::Result result = room.as(room.teacher(), [&] {
+        writeTestFile(shared, numbered(2, 24));
+        return QString();
+    });
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.text.contains(QStringLiteral("файл тесту належить іншому користувачеві (%1)")
+                                          .arg(room.pupil().name)),
+             qPrintable(result.text));
+    QVERIFY2(result.text.contains(QStringLiteral("Попросіть цього користувача або адміністратора")),
+             qPrintable(result.text));
+    QVERIFY2(result.text.contains(QStringLiteral("лишився без змін")), qPrintable(result.text));
+    QCOMPARE(bytesOf(testFilePath(shared)), pupils);
+    QCOMPARE(QFileInfo(testFilePath(shared)).ownerId(), room.pupil().uid);
+#endif
+}
+
+void TestFileTest::sharingSurvivesASave_data()
+{
+    QTest::addColumn<Sharing>("sharing");
+    QTest::newRow("the class's group, 0640") << Sharing::Group;
+    QTest::newRow("an ACL for the class") << Sharing::Acl;
+    QTest::newRow("an extended attribute") << Sharing::ExtendedAttribute;
+}
+
+void TestFileTest::sharingSurvivesASave()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the classroom's accounts are made on Linux");
+#else
+    QFETCH(Sharing, sharing);
+    const Classroom room;
+    if (!room.isReady())
+        QSKIP(qPrintable(room.why()));
+    const Classroom::Account &teacher = room.teacher();
+    // The teacher's folder, without the set-group-ID bit: a new file there takes her own group.
+    const QString folder = room.folder(QStringLiteral("tests"), teacher, 0755);
+    const QString path = testFilePath(folder);
+    const auto save = [&](const QStringList &entries) {
+        return room.as(teacher, [&] {
+            writeTestFile(folder, entries);
+            return QString();
+        });
+    };
+    const auto play = [&] {
+        return room.as(room.pupil(), [&] { return readTestFile(folder).join(QLatin1Char('\n')); });
+    };
+    QVERIFY(save(numbered(1, 24)).ok);
+    const QByteArray name = QFile::encodeName(path);
+    switch (sharing) {
+    case Sharing::Group:
+        QCOMPARE(::chown(name.constData(), teacher.uid, room.classGid()), 0);
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        break;
+    case Sharing::Acl: {
+        QCOMPARE(::chmod(name.constData(), 0600), 0);
+        const QByteArray acl = aclLettingGroupRead(room.classGid());
+        if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(),
+                       size_t(acl.size()), 0)
+            != 0)
+            QSKIP(qPrintable(QStringLiteral("no ACL here: %1").arg(qt_error_string(errno))));
+        break;
+    }
+    case Sharing::ExtendedAttribute: {
+        const QByteArray note = QStringLiteral("5-Б").toUtf8();
+        if (::setxattr(name.constData(), "user.sentences.class", note.constData(),
+                       size_t(note.size()), 0)
+            != 0)
+            QSKIP(qPrintable(QStringLiteral("no extended attributes here: %1")
+                                     .arg(qt_error_string(errno))));
+        break;
+    }
+    }
+    // The pupil's game reads the test as shared, before the save as after it.
+    const Classroom::Result before = play();
+    QVERIFY2(before.ok, qPrintable(before.text));
+    struct stat was{};
+    QCOMPARE(::stat(name.constData(), &was), 0);
+    const QMap<QByteArray, QByteArray> attributes = attributesOf(path);
+    QVERIFY(!attributes.isEmpty() || sharing == Sharing::Group);
+
+    const Classroom::Result saved = save(numbered(4, 24));
+    QVERIFY2(saved.ok, qPrintable(saved.text));
+
+    struct stat is{};
+    QCOMPARE(::stat(name.constData(), &is), 0);
+    QVERIFY(is.st_ino != was.st_ino);
+    QCOMPARE(is.st_uid, teacher.uid);
+    QCOMPARE(is.st_gid, was.st_gid);
+    QCOMPARE(is.st_mode, was.st_mode);
+    QCOMPARE(attributesOf(path), attributes);
+    const Classroom::Result after = play();
+    QVERIFY2(after.ok, qPrintable(after.text));
+    QCOMPARE(after.text, numbered(4, 24).join(QLatin1Char('\n')));
+#endif
+}
+
+void TestFileTest::retriesAnInterruptedOpen()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("an interrupted open is made on Linux");
+#else
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), numbered(1, 24));
+
+    interruptOpensOf("Тест.txt", 2);
+    const QStringList read = readTestFile(dir.path());
+    QCOMPARE(interruptionsLeft(), 0);
+    QCOMPARE(read, numbered(1, 24));
+
+    // The save's own file, which it makes beside the test.
+    interruptOpensOf(".new", 2);
+    QString message;
+    try {
+        writeTestFile(dir.path(), numbered(2, 24));
+    } catch (const TestFileError &error) {
+        message = error.message();
+    }
+    QCOMPARE(interruptionsLeft(), 0);
+    interruptOpensOf("", 0);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+#endif
+}
+
+void TestFileTest::concurrentSavesEachTellWhatHappened_data()
+{
+    QTest::addColumn<bool>("firstFails");
+    QTest::newRow("both go through") << false;
+    QTest::newRow("the first then fails") << true;
+}
+
+void TestFileTest::concurrentSavesEachTellWhatHappened()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("a save is stopped at its lock on Linux");
+#else
+    QFETCH(bool, firstFails);
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), numbered(1, 24));
+
+    // A second editor saves just as the first has made its file and not yet locked it.
+    QString second = QStringLiteral("never ran");
+    beforeNextSaveLock([&] {
+        try {
+            writeTestFile(dir.path(), numbered(2, 24));
+            second.clear();
+        } catch (const TestFileError &error) {
+            second = error.message();
+        }
+        if (firstFails)
+            failSyncWith(EIO);
+    });
+    QString first;
+    try {
+        writeTestFile(dir.path(), numbered(3, 24));
+    } catch (const TestFileError &error) {
+        first = error.message();
+    }
+    failSyncWith(0);
+    beforeNextSaveLock(nullptr);
+
+    QVERIFY2(second.isEmpty(), qPrintable(second));
+    if (firstFails) {
+        QVERIFY2(first.contains(QStringLiteral("Тим часом тест у цьому файлі замінила інша "
+                                               "програма або інше вікно редактора")),
+                 qPrintable(first));
+        QVERIFY2(!first.contains(QStringLiteral("лишився без змін")), qPrintable(first));
+        QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+    } else {
+        QVERIFY2(first.isEmpty(), qPrintable(first));
+        QCOMPARE(readTestFile(dir.path()), numbered(3, 24));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("Тест.txt")});
+#endif
+}
+
+#ifdef Q_OS_WIN
+namespace {
+
+std::wstring windowsPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The file's access list as Windows reads it back, in its own notation.
+QString accessListOf(const QString &path)
+{
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(windowsPath(path).c_str(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION, nullptr, nullptr, &access, nullptr,
+                              &descriptor)
+        != ERROR_SUCCESS)
+        return QStringLiteral("unreadable");
+    wchar_t *text = nullptr;
+    QString result = QStringLiteral("unconvertible");
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                             DACL_SECURITY_INFORMATION, &text,
+                                                             nullptr)) {
+        result = QString::fromWCharArray(text);
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return result;
+}
+
+} // namespace
+#endif
+
+void TestFileTest::windowsAttributesSurviveASave()
+{
+#ifndef Q_OS_WIN
+    QSKIP("a file's attributes are Windows'");
+#else
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    writeTestFile(dir.path(), numbered(1, 24));
+    const std::wstring name = windowsPath(path);
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    QVERIFY(SetFileAttributesW(name.c_str(), kept));
+    QCOMPARE(GetFileAttributesW(name.c_str()) & kept, kept);
+
+    writeTestFile(dir.path(), numbered(2, 24));
+
+    QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+    QCOMPARE(GetFileAttributesW(name.c_str()) & kept, kept);
+#endif
+}
+
+void TestFileTest::windowsAccessListSurvivesASave()
+{
+#ifndef Q_OS_WIN
+    QSKIP("a file's security descriptor is Windows'");
+#else
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    writeTestFile(dir.path(), numbered(1, 24));
+    // An access list of its own, not the folder's: everyone reads, the built-in users change.
+    PSECURITY_DESCRIPTOR wanted = nullptr;
+    QVERIFY(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;;FR;;;WD)(A;;FA;;;BU)", SDDL_REVISION_1, &wanted, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL access = nullptr;
+    QVERIFY(GetSecurityDescriptorDacl(wanted, &present, &access, &defaulted));
+    std::wstring name = windowsPath(path);
+    QCOMPARE(SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                   DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                   nullptr, nullptr, access, nullptr),
+             DWORD(ERROR_SUCCESS));
+    LocalFree(wanted);
+    const QString before = accessListOf(path);
+    // Wine takes the list but keeps only what the Unix mode can say, and reads that back.
+    if (!before.startsWith(QStringLiteral("D:P")))
+        QSKIP(qPrintable(QStringLiteral("this system keeps no access list of a file's own (it "
+                                        "reads back %1)").arg(before)));
+
+    writeTestFile(dir.path(), numbered(2, 24));
+
+    QCOMPARE(readTestFile(dir.path()), numbered(2, 24));
+    QCOMPARE(accessListOf(path), before);
+#endif
+}
+
 void TestFileTest::refusesWhatIsNoTest_data()
 {
     QTest::addColumn<NoTest>("noTest");
@@ -745,6 +1238,54 @@ void TestFileTest::readFailsOnAFileOpenElsewhere()
         QVERIFY2(error.reason().contains(QStringLiteral("заблокувала інша програма")),
                  qPrintable(error.reason()));
     }
+}
+
+void TestFileTest::eachReaderNamesItsOwnNextStep_data()
+{
+    // What lies in the test's place: nothing (an empty name), a folder ("/"), or these bytes.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("і запустіть гру знову")
+                             << QStringLiteral("виберіть його ще раз (Ctrl+O)");
+    QTest::newRow("a folder") << QByteArray("/")
+                              << QStringLiteral("запишіть тест у редакторі sentedit")
+                              << QStringLiteral("це папка, а не файл тесту. Виберіть файл тесту "
+                                                "(Ctrl+O)");
+    QTest::newRow("23 records") << quotedFile(numbered(1, 23))
+                                << QStringLiteral("Відкрийте редактор sentedit з цієї самої папки")
+                                << QStringLiteral("Виберіть інший файл тесту (Ctrl+O) або "
+                                                  "заповніть усі поля");
+    QTest::newRow("too big") << QByteArray(5 * 1024 * 1024, ' ')
+                             << QStringLiteral("Запишіть тест у редакторі sentedit")
+                             << QStringLiteral("Виберіть інший файл тесту (Ctrl+O)");
+}
+
+void TestFileTest::eachReaderNamesItsOwnNextStep()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, game);
+    QFETCH(QString, editor);
+    QTemporaryDir dir;
+    const QString path = testFilePath(dir.path());
+    if (bytes == "/")
+        QVERIFY(QDir().mkdir(path));
+    else if (!bytes.isEmpty())
+        QVERIFY(putFile(path, bytes));
+    const auto reasonOf = [&](QStringList (*read)(const QString &)) {
+        try {
+            read(path);
+        } catch (const TestFileError &error) {
+            return error.reason();
+        }
+        return QStringLiteral("read");
+    };
+    const QString forGame = reasonOf(readTestFileAt);
+    const QString forEditor = reasonOf(readTestFileForEditing);
+    QVERIFY2(forGame.contains(game), qPrintable(forGame));
+    QVERIFY2(forEditor.contains(editor), qPrintable(forEditor));
+    // The editor's user is not the one who starts a game.
+    QVERIFY2(!forEditor.contains(QStringLiteral("гру")), qPrintable(forEditor));
 }
 
 void TestFileTest::emptyTestErasesOnlyASavedTestWithText_data()

@@ -805,7 +805,7 @@ void EditorTest::failingSaveKeepsEverything_data()
     QTest::newRow("full disk") << Obstacle::FullDisk
                                << QStringLiteral("не вистачає місця на диску");
     QTest::newRow("sync fails") << Obstacle::FailingSync
-                                << QStringLiteral("систему не вдалося записати файл");
+                                << QStringLiteral("системі не вдалося записати файл");
 }
 
 void EditorTest::failingSaveKeepsEverything()

@@ -10,6 +10,7 @@
 // The two windows have headers of the same name.
 #include "../../editor/form1.h"
 #include "../../player/form1.h"
+#include <pictures.h>
 #include <testfile.h>
 
 #include <QApplication>
@@ -305,9 +306,10 @@ void FitTest::playerFitsItsWindow()
         QVERIFY2(area.contains(widget->geometry()), control.name);
     }
     for (const char *name : {"Image1", "Image2"}) {
-        // Decoded at the size shown, in device pixels.
-        auto *picture = window.findChild<QLabel *>(QLatin1String(name));
-        QCOMPARE(picture->pixmap().size(), picture->size() * window.devicePixelRatioF());
+        // Decoded at the size shown, in device pixels, and only at that size.
+        auto *picture = window.findChild<PictureBox *>(QLatin1String(name));
+        QCOMPARE(picture->decoded().size(), picture->size() * window.devicePixelRatioF());
+        QCOMPARE(picture->decodes(), 1);
     }
     for (int i = 0; i < 3; ++i) {
         QLabel *score = player.label(25 + i);

@@ -6,6 +6,7 @@
 
 #include <announcer.h>
 #include <form1.h>
+#include <pictures.h>
 #include <testfile.h>
 
 #include <QAccessible>
@@ -326,15 +327,18 @@ void PlayerWindowTest::controlsSitInTheirPlaces()
         return QRect(scale.toWholePixels(left), scale.toWholePixels(top), scale.toWholePixels(width),
                      scale.toWholePixels(height));
     };
-    auto *image1 = player.window->findChild<QLabel *>(QStringLiteral("Image1"));
-    auto *image2 = player.window->findChild<QLabel *>(QStringLiteral("Image2"));
+    auto *image1 = player.window->findChild<PictureBox *>(QStringLiteral("Image1"));
+    auto *image2 = player.window->findChild<PictureBox *>(QStringLiteral("Image2"));
     QVERIFY(image1 && image2);
     QCOMPARE(image1->geometry(), twips(120, 7680, 2895, 1815));
     QCOMPARE(image2->geometry(), twips(10800, 8640, 3975, 2415));
-    QVERIFY(!image1->pixmap().isNull());
-    // Decoded at the size shown, not at the pictures' own 1298 x 893 and 480 x 320.
-    QCOMPARE(image1->pixmap().deviceIndependentSize().toSize(), image1->size());
-    QCOMPARE(image2->pixmap().deviceIndependentSize().toSize(), image2->size());
+    QVERIFY(QTest::qWaitFor([image2] { return image2->decodes() > 0; }));
+    QVERIFY(!image1->decoded().isNull());
+    // Decoded at the size shown, not at the pictures' own 1298 x 893 and 480 x 320, and once.
+    QCOMPARE(image1->decoded().deviceIndependentSize().toSize(), image1->size());
+    QCOMPARE(image2->decoded().deviceIndependentSize().toSize(), image2->size());
+    QCOMPARE(image1->decodes(), 1);
+    QCOMPARE(image2->decodes(), 1);
     QCOMPARE(player.window->windowIcon().availableSizes().value(0), QSize(32, 32));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(player.label(25 + i)->mapTo(player.window.get(), QPoint()),
@@ -354,7 +358,7 @@ void PlayerWindowTest::endingCardsLieOverBeginnings()
     player.dragOnto(1, 4);
     const QPoint overlap = player.label(4)->geometry().intersected(player.label(1)->geometry()).center();
     QCOMPARE(player.window->childAt(overlap), player.label(4));
-    auto *image2 = player.window->findChild<QLabel *>(QStringLiteral("Image2"));
+    auto *image2 = player.window->findChild<QWidget *>(QStringLiteral("Image2"));
     player.drag(3, image2->geometry().center() - player.centre(3));
     QCOMPARE(player.window->childAt(image2->geometry().center()), image2);
     auto *line = player.window->findChild<QWidget *>(QStringLiteral("Line1_2"));
