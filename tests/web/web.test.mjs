@@ -396,8 +396,9 @@ async function planOf(page, board, entries) {
     return { pairs, pitch, scale: beginnings[0].scale };
 }
 
-// Plays the sample on a touch device, each beginning dropped `missBy` CSS pixels below its
-// ending's row and grabbed inside its first letter, and returns the board after each join.
+// Plays the sample on a touch device, each beginning dropped `missBy` CSS pixels ([across,
+// down]) off its ending's corner and grabbed inside its first letter, and returns the board
+// after each join.
 async function playByFinger(device, missBy, name) {
     const page = await open('/site/sentplay.html', device);
     const ratio = device.deviceScaleFactor;
@@ -407,8 +408,8 @@ async function playByFinger(device, missBy, name) {
     const boards = [];
     for (const [i, { beginning, ending }] of plan.pairs.entries()) {
         const from = [beginning.minX + 4 * ratio, (beginning.minY + beginning.maxY) / 2];
-        const to = [from[0] + ending.minX - beginning.minX,
-                    from[1] + plan.pitch * (ending.row - beginning.row) + missBy * ratio];
+        const to = [from[0] + ending.minX - beginning.minX + missBy[0] * ratio,
+                    from[1] + plan.pitch * (ending.row - beginning.row) + missBy[1] * ratio];
         await fingerDrag(page, from.map(v => v / ratio), to.map(v => v / ratio));
         boards.push(await joinedBoard(page, i + 1, `${name}-${i + 1}`, i === plan.pairs.length - 1));
     }
@@ -461,14 +462,15 @@ async function turnLine(page) {
     });
 }
 
-// How far below its ending each drop lands, in CSS pixels, as a finger misses: on a tablet
-// 15, where the exact rule of the mouse takes less than 7. A phone's rows lie only 18 apart, so a
-// drop more than 9 off lies nearer the next row's card and is laid there, a wrong pair; it misses
-// by 7, where the exact rule takes less than 4.
-const fingerGames = [['tablet', Device.tablet, 15], ['phone held sideways', Device.phone, 7]];
+// How far off its ending's corner each drop lands, in CSS pixels, as a finger misses by 15: on a
+// tablet straight down, where the exact rule of the mouse takes less than 7. A phone's rows lie
+// only 18 apart, so a drop more than 9 below lies nearer the next row's card, which is the card
+// the finger then meant; there the 15 go mostly across, 13.4 across and 6.8 down, where the
+// exact rule takes less than 4 down.
+const fingerGames = [['tablet', Device.tablet, [0, 15]], ['phone held sideways', Device.phone, [13.4, 6.8]]];
 
 for (const [name, device, missBy] of fingerGames) {
-    test(`on a ${name} a finger plays the sample to Оцінка 11, each drop ${missBy} px below its ending`, async () => {
+    test(`on a ${name} a finger plays the sample to Оцінка 11, each drop ${Math.hypot(...missBy).toFixed(0)} px off its ending`, async () => {
         const { page, plan, entries, boards } = await playByFinger(device, missBy,
                                                                    `finger-${device.width}x${device.height}`);
         const [first, last] = [boards[0], boards.at(-1)];
