@@ -263,6 +263,37 @@ QString linkTarget(const QString &path)
     return info.isSymLink() ? path : info.filePath();
 }
 
+// The editor's words for a test it cannot open: its own next step, since the teacher is in the
+// editor already and the game is not what failed.
+QString editorOpenFailureReason(const FileOutcome &outcome)
+{
+    switch (outcome.failure) {
+    case FileFailure::NotFound:
+        return QStringLiteral("Тест не відкрито: файл тесту не знайдено. Покладіть файл тесту "
+                              "«Тест.txt» у папку редактора і натисніть Ctrl+O знову або "
+                              "перетягніть файл тесту у вікно.");
+    case FileFailure::NotRegular:
+        return QStringLiteral("Тест не відкрито: це не звичайний файл, тож редактор не може його "
+                              "прочитати. Виберіть інший файл тесту і перетягніть його у вікно.");
+    case FileFailure::NoPermission:
+        return withSystemWords(QStringLiteral("Тест не відкрито: немає дозволу читати файл тесту. "
+                                              "Попросіть того, хто доглядає комп’ютер, дати вам "
+                                              "дозвіл на цей файл, або виберіть інший файл тесту "
+                                              "і перетягніть його у вікно."),
+                               outcome);
+    case FileFailure::InUse:
+        return withSystemWords(QStringLiteral("Тест не відкрито: файл тесту заблокувала інша "
+                                              "програма. Закрийте її і натисніть Ctrl+O знову або "
+                                              "перетягніть файл тесту у вікно."),
+                               outcome);
+    default:
+        return withSystemWords(QStringLiteral("Тест не відкрито: файл тесту не вдалося відкрити. "
+                                              "Натисніть Ctrl+O знову або перетягніть файл тесту у "
+                                              "вікно; якщо не вийде, виберіть інший файл тесту."),
+                               outcome);
+    }
+}
+
 } // namespace
 
 TestFileError::TestFileError(QString path, QString reason)
@@ -313,9 +344,13 @@ QStringList readTestFile(const QString &folder)
     return readTestFileAt(testFilePath(folder));
 }
 
-QStringList readTestFileAt(const QString &path)
+QStringList readTestFileAt(const QString &path, TestReader reader)
 {
     const QFileInfo info(path);
+    if (info.isDir() && reader == TestReader::Editor)
+        throw TestFileError(path, QStringLiteral("Тест не відкрито: на місці файлу тесту стоїть "
+                                                 "папка. Виберіть сам файл тесту і перетягніть "
+                                                 "його у вікно."));
     if (info.isDir())
         throw TestFileError(path, QStringLiteral("Тест не відкрито: на місці файлу тесту стоїть "
                                                  "папка. Перейменуйте її і запишіть тест у "
@@ -323,7 +358,8 @@ QStringList readTestFileAt(const QString &path)
     QFile file;
     const FileOutcome opened = openRegularFile(path, file);
     if (!opened.ok())
-        throw TestFileError(path, readFailureReason(opened));
+        throw TestFileError(path, reader == TestReader::Editor ? editorOpenFailureReason(opened)
+                                                               : readFailureReason(opened));
     return readTestEntries(file, path);
 }
 

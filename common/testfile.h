@@ -35,9 +35,13 @@ QString testFilePath(const QString &folder);
 // Reads the 24 entries of the test in the given folder; throws TestFileError.
 QStringList readTestFile(const QString &folder);
 
+// Who reads a test, and so whose next step a file that cannot be opened is told with: the
+// game's (start it again) or the editor's (Ctrl+O again, or another file dropped on the window).
+enum class TestReader { Game, Editor };
+
 // Reads the 24 entries of a test file named by its full path, wherever it lies; throws
 // TestFileError.
-QStringList readTestFileAt(const QString &path);
+QStringList readTestFileAt(const QString &path, TestReader reader = TestReader::Game);
 
 // Parses 24 entries from an open device and stops right after the 24th; `path` only names the
 // source in errors. Throws TestFileError.

@@ -439,7 +439,7 @@ void Form1::openTest(const QString &path)
 {
     QStringList entries;
     try {
-        entries = readTestFileAt(path);
+        entries = readTestFileAt(path, TestReader::Editor);
     } catch (const TestFileError &error) {
         reportError(error.message());
         return;

@@ -35,6 +35,7 @@
 
 #ifdef Q_OS_LINUX
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -324,6 +325,10 @@ bool dropFile(QWidget *target, const QString &path)
 // Where a dragged test file may be let go: the board, or any box, the many-line first one too.
 enum class Way { CtrlO, DropOnBoard, DropOnBox, DropOnFirstBox };
 
+// What stands where the editor looks for a test: nothing, a folder, a pipe, a file this user may
+// not read; or a dropped file that holds only three parts.
+enum class Unopenable { NoTest, Folder, Pipe, Unreadable, ThreeParts };
+
 // A test as the player deals it, with a line break in the first beginning.
 QStringList mendableTest()
 {
@@ -339,6 +344,7 @@ QStringList mendableTest()
 Q_DECLARE_METATYPE(Obstacle)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Unopenable)
 
 class EditorTest : public QObject
 {
@@ -739,38 +745,76 @@ void EditorTest::openAsksBeforeReplacingTypedText()
 
 void EditorTest::openReportsWhatIsNoTest_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<Unopenable>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no saved test") << QByteArray() << false << QStringLiteral("Тест не відкрито: ");
+    // The editor's own next step, never the game's.
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("no saved test") << Unopenable::NoTest << QStringLiteral("Тест не відкрито: ")
+                                   << QStringLiteral("натисніть Ctrl+O знову або перетягніть файл "
+                                                     "тесту у вікно.");
+    QTest::newRow("a folder in the test's place")
+            << Unopenable::Folder << QStringLiteral("Тест не відкрито: ")
+            << QStringLiteral("Виберіть сам файл тесту і перетягніть його у вікно.");
+    QTest::newRow("a pipe by the test's name")
+            << Unopenable::Pipe << QStringLiteral("Тест не відкрито: ")
+            << QStringLiteral("Виберіть інший файл тесту і перетягніть його у вікно.");
+    QTest::newRow("a test this user may not read")
+            << Unopenable::Unreadable << QStringLiteral("Тест не відкрито: ")
+            << QStringLiteral("або виберіть інший файл тесту і перетягніть його у вікно.");
     QTest::newRow("dropped file holding three parts")
-            << QByteArray("\"a\"\r\n\"b\"\r\n\"c\"\r\n") << true << QStringLiteral("Тест неповний: ");
+            << Unopenable::ThreeParts << QStringLiteral("Тест неповний: ") << QString();
 }
 
 void EditorTest::openReportsWhatIsNoTest()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, dropped);
+    QFETCH(Unopenable, what);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
     QTemporaryDir dir;
+    WritableAgain restore{dir.path()};
+    std::optional<HeldToPermissions> held;
+    const bool dropped = what == Unopenable::ThreeParts;
+    const QString path = dropped ? QDir(dir.path()).filePath(QStringLiteral("список.txt")) : testPath(dir);
+    switch (what) {
+    case Unopenable::NoTest:
+        break;
+    case Unopenable::Folder:
+        QVERIFY(QDir().mkdir(path));
+        break;
+    case Unopenable::Pipe:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        break;
+    case Unopenable::Unreadable: {
+        QVERIFY(putFile(path, encodeTestFile(mendableTest())));
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        held.emplace();
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads where permissions forbid it");
+        break;
+    }
+    case Unopenable::ThreeParts:
+        QVERIFY(putFile(path, "\"a\"\r\n\"b\"\r\n\"c\"\r\n"));
+        break;
+    }
     auto form = openWindow(dir.path());
     QVERIFY(form);
     fillBoxes(*form);
     Answerer answerer([](QMessageBox &question) { question.reject(); });
 
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("список.txt"));
-    if (dropped) {
-        QVERIFY(putFile(path, bytes));
+    if (dropped)
         QVERIFY(dropFile(form.get(), path));
-    } else {
+    else
         QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
-    }
     QCoreApplication::processEvents();
 
     QVERIFY(!answerer.asked);
     QCOMPARE(form->reports.size(), 1);
-    QVERIFY2(form->reports.first().startsWith(reason), qPrintable(form->reports.first()));
-    QVERIFY(form->reports.first().contains(dropped ? QDir::toNativeSeparators(path) : testPath(dir)));
+    const QString report = form->reports.first();
+    QVERIFY2(report.startsWith(reason), qPrintable(report));
+    QVERIFY2(report.contains(advice), qPrintable(report));
+    QVERIFY2(!report.contains(QStringLiteral("гру")), qPrintable(report));
+    QVERIFY(report.contains(QDir::toNativeSeparators(path)));
     for (int n = 1; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), numbered(n));
     QVERIFY(!doneLine(*form)->isVisible());
