@@ -31,6 +31,12 @@ GivenTestNotice givenTestNotice(const QString &folder)
             testFilePath(folder)};
 }
 
+QString emptyTestQuestion(const QString &folder, const QStringList &entries)
+{
+    return erasesSavedTest(folder, entries) ? QStringLiteral("Записати порожній тест замість збереженого?")
+                                            : QString();
+}
+
 void showProgramWindow(QWidget &window)
 {
     window.showMaximized();

@@ -9,6 +9,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -127,6 +128,15 @@ GivenTestNotice givenTestNotice(const QString &)
     return {QStringLiteral("Тест записано у файл %1 серед завантажень. Посилання для учнів — "
                            "поруч із дошкою."),
             fileName()};
+}
+
+QString emptyTestQuestion(const QString &, const QStringList &entries)
+{
+    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
+                                   [](const QString &entry) { return entry.isEmpty(); });
+    return empty ? QStringLiteral("Записати порожній тест? У посиланні для учнів не буде жодного "
+                                  "речення.")
+                 : QString();
 }
 
 void showProgramWindow(QWidget &window)

@@ -401,8 +401,9 @@ void Form1::save()
         entries.append(m_boxTexts[m_i]);
     // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
     // test over the teacher's saved one without a word.
-    if (erasesSavedTest(m_folder, entries))
-        confirmEmptySave(entries);
+    const QString emptyQuestion = emptyTestQuestion(m_folder, entries);
+    if (!emptyQuestion.isEmpty())
+        askYesNo(emptyQuestion, [this, entries] { store(entries); });
     else
         store(entries);
 }
@@ -522,12 +523,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Form1::confirmEmptySave(const QStringList &entries)
-{
-    askYesNo(QStringLiteral("Записати порожній тест замість збереженого?"),
-             [this, entries] { store(entries); });
 }
 
 void Form1::askYesNo(const QString &text, std::function<void()> yes)

@@ -58,8 +58,6 @@ private:
     void save();
     // Hands the entries on as the test and, once that worked, ends the editing as a save does.
     void store(const QStringList &entries);
-    // Asks before an empty test takes the place of a saved one; stores it if the teacher agrees.
-    void confirmEmptySave(const QStringList &entries);
     // Asks a Так/Ні question over the window, Ні the default, and returns at once; `yes` runs
     // once the teacher has answered Так.
     void askYesNo(const QString &question, std::function<void()> yes);

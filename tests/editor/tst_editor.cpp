@@ -7,6 +7,7 @@
 #include <controlface.h>
 
 #include <testfile.h>
+#include <testplace.h>
 #include <twips.h>
 
 #include <QAccessible>
@@ -357,6 +358,8 @@ private slots:
     void keyOnTheOpeningFocusSavesAnEmptyTest();
     void emptySaveOverASavedTestAsksFirst_data();
     void emptySaveOverASavedTestAsksFirst();
+    void emptyTestQuestionAsksOverASavedTestOnly_data();
+    void emptyTestQuestionAsksOverASavedTestOnly();
     void saveWritesTheTypedTextsInTheFileFormat();
     void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
     void saveSaysWhereTheTestWent_data();
@@ -513,6 +516,34 @@ void EditorTest::emptySaveOverASavedTestAsksFirst()
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Тест.txt")});
     }
+}
+
+void EditorTest::emptyTestQuestionAsksOverASavedTestOnly_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("asks");
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    QTest::newRow("nothing saved") << QByteArray() << false << false;
+    QTest::newRow("an empty test saved") << QByteArray("\"\"\r\n").repeated(24) << false << false;
+    QTest::newRow("a test with text saved") << oldTest << false << true;
+    QTest::newRow("a typed test over it") << oldTest << true << false;
+}
+
+void EditorTest::emptyTestQuestionAsksOverASavedTestOnly()
+{
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, typed);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    if (!saved.isNull())
+        QVERIFY(putFile(testPath(dir), saved));
+    QStringList entries(TestEntryCount, QString());
+    if (typed)
+        entries[4] = QStringLiteral("слово");
+
+    QCOMPARE(emptyTestQuestion(dir.path(), entries),
+             asks ? QStringLiteral("Записати порожній тест замість збереженого?") : QString());
 }
 
 void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
