@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace editor {
@@ -97,6 +98,22 @@ QString droppedFile(const QMimeData *data)
         return QString();
     const QUrl url = data->urls().constFirst();
     return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// Whether a box shows nothing on its card: no text, or only blanks and line breaks.
+bool showsNothing(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The rows (1..12) whose beginning or ending would show nothing on its card.
+QList<int> unfinishedRows(const QStringList &entries)
+{
+    QList<int> rows;
+    for (int row = 1; row <= TestEntryCount / 2; ++row)
+        if (showsNothing(entries.at(2 * row - 2)) || showsNothing(entries.at(2 * row - 1)))
+            rows << row;
+    return rows;
 }
 
 // The window is a window to a screen reader, which then reads its caption and its two
@@ -380,6 +397,11 @@ void Form1::emptyBoxes()
         m_lines[n]->setText(QString());
 }
 
+QWidget *Form1::box(int n) const
+{
+    return n == 1 ? static_cast<QWidget *>(m_text1) : m_lines[n];
+}
+
 QString Form1::boxText(int n) const
 {
     if (n > 1)
@@ -402,10 +424,36 @@ void Form1::save()
     // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
     // test over the teacher's saved one without a word.
     const QString emptyQuestion = emptyTestQuestion(m_folder, entries);
-    if (!emptyQuestion.isEmpty())
+    if (!emptyQuestion.isEmpty()) {
         askYesNo(emptyQuestion, [this, entries] { store(entries); });
+        return;
+    }
+    // An empty test is asked about above or not at all; any other test with a row the game
+    // would deal as a lone dash or an invisible ending is asked about here.
+    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
+                                   [](const QString &entry) { return entry.isEmpty(); });
+    const QList<int> rows = unfinishedRows(entries);
+    if (!empty && !rows.isEmpty())
+        confirmUnfinishedSave(entries, rows);
     else
         store(entries);
+}
+
+void Form1::confirmUnfinishedSave(const QStringList &entries, const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    const QString question =
+            (rows.size() == 1 ? QStringLiteral("Рядок %1: ") : QStringLiteral("Рядки %1: "))
+                    .arg(numbers.join(QStringLiteral(", ")))
+            + QStringLiteral("заповнено лише половину або нічого. Гра покаже порожні картки. "
+                             "Записати так?");
+    int first = 1;
+    while (!showsNothing(entries.at(first - 1)))
+        ++first;
+    askYesNo(question, [this, entries] { store(entries); },
+             [this, first] { box(first)->setFocus(Qt::OtherFocusReason); });
 }
 
 void Form1::store(const QStringList &entries)
@@ -525,7 +573,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::askYesNo(const QString &text, std::function<void()> yes)
+void Form1::askYesNo(const QString &text, std::function<void()> yes, std::function<void()> otherwise)
 {
     // Not exec(): a browser cannot block inside a handler. The box is window-modal, so the
     // boxes cannot change while it asks.
@@ -536,9 +584,11 @@ void Form1::askYesNo(const QString &text, std::function<void()> yes)
     QPushButton *no = question->addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
     question->setDefaultButton(no);
     question->setEscapeButton(no);
-    connect(question, &QMessageBox::finished, this, [question, yesButton, yes] {
+    connect(question, &QMessageBox::finished, this, [question, yesButton, yes, otherwise] {
         if (question->clickedButton() == yesButton)
             yes();
+        else if (otherwise)
+            otherwise();
     });
     question->open();
 }

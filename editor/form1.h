@@ -56,11 +56,16 @@ private:
     // The sponge: empties every box and tells a screen reader so.
     void wipe();
     void save();
+    // Asks before a test with rows half filled or empty is handed on, naming them; Ні goes back
+    // to the first empty box.
+    void confirmUnfinishedSave(const QStringList &entries, const QList<int> &rows);
     // Hands the entries on as the test and, once that worked, ends the editing as a save does.
     void store(const QStringList &entries);
     // Asks a Так/Ні question over the window, Ні the default, and returns at once; `yes` runs
-    // once the teacher has answered Так.
-    void askYesNo(const QString &question, std::function<void()> yes);
+    // once the teacher has answered Так, `otherwise` (if any) once they have answered Ні or
+    // Escape.
+    void askYesNo(const QString &question, std::function<void()> yes,
+                  std::function<void()> otherwise = {});
     // Puts the 24 entries of the test opened from `path` into the boxes.
     void putInBoxes(const QStringList &entries, const QString &path);
     // Shows what the editor has just done on the line under the board.
@@ -69,6 +74,8 @@ private:
     void fitDoneLine();
     // The text of box n (1..24) as it goes into the file.
     QString boxText(int n) const;
+    // Box n (1..24).
+    QWidget *box(int n) const;
 
     QString m_folder;
     TwipScale m_scale;

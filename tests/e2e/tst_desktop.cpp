@@ -193,6 +193,8 @@ void DesktopTest::editorSavesWhatIsTyped()
     QVERIFY(!isYellow(typed.pixelColor(at(8040 + 6800 / 2, 960 + 3 * 600) + QPoint(0, 1))));
 
     clickEditorButton(window);
+    // The typed test leaves a beginning and nine rows empty: the editor asks first.
+    QVERIFY(answerEditorQuestion(window, true));
 
     const QString path = testFilePath(m_folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), WindowWait);

@@ -267,6 +267,17 @@ private:
     QTimer m_timer;
 };
 
+// Once a question over the window has gone, the window takes the focus back, as a window manager
+// gives it back.
+bool takeFocusBack(QWidget &form)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return QTest::qWaitFor([&form] {
+        form.activateWindow();
+        return QApplication::activeWindow() == &form;
+    });
+}
+
 QAbstractButton *buttonOf(const QMessageBox &box, const QString &text)
 {
     for (QAbstractButton *button : box.buttons())
@@ -342,6 +353,7 @@ QStringList mendableTest()
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<int>)
 Q_DECLARE_METATYPE(Obstacle)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Way)
@@ -361,6 +373,8 @@ private slots:
     void emptyTestQuestionAsksOverASavedTestOnly_data();
     void emptyTestQuestionAsksOverASavedTestOnly();
     void saveWritesTheTypedTextsInTheFileFormat();
+    void unfinishedTestAsksFirst_data();
+    void unfinishedTestAsksFirst();
     void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
     void saveSaysWhereTheTestWent_data();
     void saveSaysWhereTheTestWent();
@@ -432,15 +446,20 @@ void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest_data()
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("lastBox");
+    // The question the save asks, answered Так, or none.
+    QTest::addColumn<QString>("question");
 
     const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
-    QTest::newRow("Return, no test yet") << Qt::Key_Return << QByteArray() << QString();
+    QTest::newRow("Return, no test yet") << Qt::Key_Return << QByteArray() << QString() << QString();
     QTest::newRow("keypad Enter, over an empty test")
-            << Qt::Key_Enter << QByteArray("\r\n").repeated(24) << QString();
-    QTest::newRow("Space, no test yet") << Qt::Key_Space << QByteArray() << QString();
-    // One blank is text: the teacher meant to save it.
+            << Qt::Key_Enter << QByteArray("\r\n").repeated(24) << QString() << QString();
+    QTest::newRow("Space, no test yet") << Qt::Key_Space << QByteArray() << QString() << QString();
+    // One blank is text: the teacher meant to save it, so it is no empty test; but every card
+    // of it would be empty.
     QTest::newRow("Space, a blank over a test with text")
-            << Qt::Key_Space << oldTest << QStringLiteral(" ");
+            << Qt::Key_Space << oldTest << QStringLiteral(" ")
+            << QStringLiteral("Рядки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12: заповнено лише половину "
+                              "або нічого. Гра покаже порожні картки. Записати так?");
 }
 
 void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
@@ -448,17 +467,20 @@ void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
     QFETCH(Qt::Key, key);
     QFETCH(QByteArray, saved);
     QFETCH(QString, lastBox);
+    QFETCH(QString, question);
     QTemporaryDir dir;
     if (!saved.isNull())
         QVERIFY(putFile(testPath(dir), saved));
     auto form = openWindow(dir.path());
     QVERIFY(form);
     setShown(box(*form, TestEntryCount), lastBox);
-    Answerer answerer([](QMessageBox &question) { question.reject(); });
+    Answerer answerer([](QMessageBox &asked) { answer(asked, Answer::ClickYes); });
 
     QTest::keyClick(form->windowHandle(), key);
+    QCoreApplication::processEvents();
 
-    QVERIFY(!answerer.asked);
+    QCOMPARE(answerer.asked, !question.isEmpty());
+    QCOMPARE(answerer.text, question);
     QCOMPARE(fileBytes(testPath(dir)),
              QByteArray("\"\"\r\n").repeated(23) + record(cp1251(lastBox)));
     QVERIFY(!command1(*form)->isEnabled());
@@ -588,6 +610,84 @@ void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
     QCOMPARE(fileBytes(testPath(dir)), expected);
     QCOMPARE(readTestFile(dir.path()), readBack);
     QVERIFY(form->reports.isEmpty());
+}
+
+void EditorTest::unfinishedTestAsksFirst_data()
+{
+    // The boxes left without anything to see; every other box holds its number.
+    QTest::addColumn<QList<int>>("blank");
+    // What those boxes hold: nothing, or blanks alone.
+    QTest::addColumn<QString>("filler");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("saves");
+    // The box that has the focus after Ні.
+    QTest::addColumn<int>("focused");
+    QTest::newRow("row 3 without its ending, Ні")
+            << QList<int>{6} << QString() << Answer::ClickNo << QStringLiteral("Рядок 3") << false << 6;
+    QTest::newRow("rows 3 and 7, Escape") << QList<int>{5, 14} << QString() << Answer::Escape
+                                          << QStringLiteral("Рядки 3, 7") << false << 5;
+    QTest::newRow("the last ending, Enter takes the default")
+            << QList<int>{24} << QString() << Answer::Enter << QStringLiteral("Рядок 12") << false << 24;
+    QTest::newRow("a row of blanks and a line break, Так")
+            << QList<int>{1, 2} << QStringLiteral(" \n\u00A0") << Answer::ClickYes
+            << QStringLiteral("Рядок 1") << true << 0;
+    QList<int> allButOne;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        if (n != 9)
+            allButOne << n;
+    QTest::newRow("one box of 24, Так")
+            << allButOne << QString() << Answer::ClickYes
+            << QStringLiteral("Рядки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12") << true << 0;
+}
+
+void EditorTest::unfinishedTestAsksFirst()
+{
+    QFETCH(QList<int>, blank);
+    QFETCH(QString, filler);
+    QFETCH(Answer, answer);
+    QFETCH(QString, rows);
+    QFETCH(bool, saves);
+    QFETCH(int, focused);
+    QTemporaryDir dir;
+    // Over a saved test, which no empty test would replace unasked either.
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    QVERIFY(putFile(testPath(dir), oldTest));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QStringList entries;
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        QString text = blank.contains(n) ? filler : numbered(n);
+        if (n > 1)
+            text.remove(QLatin1Char('\n'));
+        setShown(box(*form, n), text);
+        entries << QString(text).replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    }
+    Answerer answerer([answer](QMessageBox &question) { ::answer(question, answer); });
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QCOMPARE(answerer.text, rows + QStringLiteral(": заповнено лише половину або нічого. Гра покаже "
+                                                  "порожні картки. Записати так?"));
+    QCOMPARE(answerer.icon, QMessageBox::Question);
+    QCOMPARE(answerer.parent, form.get());
+    QCOMPARE(answerer.buttons, (QStringList{QStringLiteral("Ні"), QStringLiteral("Так")}));
+    QCOMPARE(answerer.defaultButton, QStringLiteral("Ні"));
+    QCOMPARE(answerer.escapeButton, QStringLiteral("Ні"));
+    QVERIFY(form->reports.isEmpty());
+    if (saves) {
+        QCOMPARE(fileBytes(testPath(dir)), encodeTestFile(entries));
+        QVERIFY(!command1(*form)->isEnabled());
+        return;
+    }
+    QCOMPARE(fileBytes(testPath(dir)), oldTest);
+    QVERIFY(command1(*form)->isEnabled());
+    QVERIFY(takeFocusBack(*form));
+    QCOMPARE(QApplication::focusWidget(), box(*form, focused));
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), blank.contains(n) ? QString() : numbered(n));
 }
 
 void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
@@ -992,6 +1092,7 @@ void EditorTest::failingSaveShowsTheErrorOverTheWindow()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QPushButton *button = command1(form);
+    fillBoxes(form);
     setShown(box(form, 2), QStringLiteral("кінець"));
 
     // Runs inside the message box's own event loop, if the save opens one.
