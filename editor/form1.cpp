@@ -28,6 +28,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -286,10 +287,19 @@ void Form1::createControls()
             m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m_text1->viewport()->setCursor(Qt::UpArrowCursor);
+            // Text typed after the sponge ends the chance to take its wipe back.
+            connect(m_text1, &QPlainTextEdit::textChanged, this, [this] {
+                if (!m_text1->document()->isEmpty())
+                    m_wiped.reset();
+            });
             box = m_text1;
         } else {
             auto *line = new QLineEdit(QStringLiteral("Text%1").arg(n), this);
             line->setMaxLength(std::numeric_limits<int>::max());
+            connect(line, &QLineEdit::textChanged, this, [this](const QString &text) {
+                if (!text.isEmpty())
+                    m_wiped.reset();
+            });
             m_lines[n] = line;
             box = line;
         }
@@ -386,8 +396,52 @@ void Form1::load()
 
 void Form1::wipe()
 {
+    WipedBoxes wiped;
+    bool held = false;
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        if (n == 1) {
+            // The raw text keeps no-break spaces; its paragraphs go back as lines.
+            wiped.texts[1] = m_text1->document()->toRawText().replace(QChar::ParagraphSeparator,
+                                                                       QLatin1Char('\n'));
+            wiped.carets[1] = m_text1->textCursor().position();
+            wiped.firstAnchor = m_text1->textCursor().anchor();
+        } else {
+            wiped.texts[n] = m_lines[n]->text();
+            wiped.carets[n] = m_lines[n]->cursorPosition();
+        }
+        held = held || !wiped.texts[n].isEmpty();
+    }
     emptyBoxes();
-    m_announcer->say(QStringLiteral("Усі поля стерто."));
+    if (!held) {
+        m_announcer->say(QStringLiteral("Усі поля стерто."));
+        return;
+    }
+    m_wiped = std::move(wiped);
+    m_announcer->say(QStringLiteral("Усі поля стерто. Ctrl+Z поверне текст."));
+}
+
+bool Form1::takesWipeBack(const QKeyEvent &event) const
+{
+    return m_wiped && event.matches(QKeySequence::Undo);
+}
+
+bool Form1::undoWipe()
+{
+    if (!m_wiped)
+        return false;
+    const WipedBoxes wiped = std::move(*m_wiped);
+    m_wiped.reset();
+    m_text1->setPlainText(wiped.texts[1]);
+    QTextCursor cursor = m_text1->textCursor();
+    cursor.setPosition(wiped.firstAnchor);
+    cursor.setPosition(wiped.carets[1], QTextCursor::KeepAnchor);
+    m_text1->setTextCursor(cursor);
+    for (int n = 2; n <= TestEntryCount; ++n) {
+        m_lines[n]->setText(wiped.texts[n]);
+        m_lines[n]->setCursorPosition(wiped.carets[n]);
+    }
+    m_announcer->say(QStringLiteral("Текст у полях повернуто."));
+    return true;
 }
 
 void Form1::emptyBoxes()
@@ -505,6 +559,8 @@ void Form1::openTest(const QString &path)
 
 void Form1::putInBoxes(const QStringList &entries, const QString &path)
 {
+    // What the sponge wiped before is not this test's to bring back.
+    m_wiped.reset();
     QString first = entries.at(0);
     first.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_text1->setPlainText(first);
@@ -537,6 +593,16 @@ void Form1::fitDoneLine()
     m_done->setText(m_doneWhat.arg(metrics.elidedText(m_donePath, Qt::ElideMiddle, std::max(room, 0))));
 }
 
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // The sponge and the button leave Ctrl+Z to the window.
+    if (takesWipeBack(*event)) {
+        undoWipe();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Form1::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!droppedFile(event->mimeData()).isEmpty())
@@ -567,6 +633,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             drop->acceptProposedAction();
         return true;
     }
+    case QEvent::KeyPress:
+        // A box's own undo knows nothing of the sponge, so the wipe is taken back before it.
+        if (takesWipeBack(*static_cast<QKeyEvent *>(event)))
+            return undoWipe();
+        break;
     default:
         break;
     }

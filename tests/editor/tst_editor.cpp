@@ -25,6 +25,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 
@@ -351,10 +352,14 @@ QStringList mendableTest()
     return entries;
 }
 
+// How the sponge is used: by a click while typing in a box, or by Space on it.
+enum class Wipe { ClickInBox, ClickInFirstBox, SpaceOnSponge };
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<int>)
 Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(Wipe)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(Unopenable)
@@ -397,6 +402,8 @@ private slots:
     void buttonShowsItsGreyEnabledAndDisabled();
     void spongeWorksFromTheKeyboard_data();
     void spongeWorksFromTheKeyboard();
+    void spongeWipeIsTakenBackByCtrlZ_data();
+    void spongeWipeIsTakenBackByCtrlZ();
     void focusFramesStandOut_data();
     void focusFramesStandOut();
 };
@@ -727,7 +734,7 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
 
     for (int n = 1; n <= TestEntryCount; ++n)
         QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
-    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто."));
+    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто. Ctrl+Z поверне текст."));
     QVERIFY(!button->isEnabled());
     QCOMPARE(fileBytes(testPath(dir)), saved);
 }
@@ -1305,6 +1312,80 @@ void EditorTest::spongeWorksFromTheKeyboard()
     QTRY_VERIFY(shown(box(*form, 24)).isEmpty());
     QCOMPARE(QAccessible::queryAccessibleInterface(command1(*form))->text(QAccessible::Name),
              command1(*form)->text());
+}
+
+void EditorTest::spongeWipeIsTakenBackByCtrlZ_data()
+{
+    QTest::addColumn<Wipe>("wipe");
+    // What is typed into the focused box after the wipe, which ends the chance; or nothing.
+    QTest::addColumn<QString>("typedAfter");
+    QTest::newRow("a click while in a box") << Wipe::ClickInBox << QString();
+    QTest::newRow("a click while in the first box") << Wipe::ClickInFirstBox << QString();
+    QTest::newRow("Space on the sponge") << Wipe::SpaceOnSponge << QString();
+    QTest::newRow("a letter typed after the click") << Wipe::ClickInBox << QStringLiteral("ж");
+    QTest::newRow("a letter typed in the first box") << Wipe::ClickInFirstBox << QStringLiteral("ж");
+}
+
+void EditorTest::spongeWipeIsTakenBackByCtrlZ()
+{
+    QFETCH(Wipe, wipe);
+    QFETCH(QString, typedAfter);
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+    // Every box with its own text and its caret somewhere of its own; the first box with a
+    // line break, a no-break space and a selection.
+    fillBoxes(*form);
+    auto *text1 = qobject_cast<QPlainTextEdit *>(box(*form, 1));
+    text1->setPlainText(QStringLiteral("Весна\nприйшла\u00A0рано"));
+    QTextCursor selection = text1->textCursor();
+    selection.setPosition(2);
+    selection.setPosition(9, QTextCursor::KeepAnchor);
+    text1->setTextCursor(selection);
+    for (int n = 2; n <= TestEntryCount; ++n)
+        qobject_cast<QLineEdit *>(box(*form, n))->setCursorPosition(n % 8);
+    QStringList before;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        before << shown(box(*form, n));
+    const auto *told = form->findChild<Announcer *>();
+
+    QWidget *typing = wipe == Wipe::ClickInFirstBox ? box(*form, 1) : box(*form, 7);
+    if (wipe == Wipe::SpaceOnSponge) {
+        sponge(*form)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+    } else {
+        typing->setFocus();
+        QTest::mouseClick(sponge(*form), Qt::LeftButton);
+    }
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY(shown(box(*form, n)).isEmpty());
+    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто. Ctrl+Z поверне текст."));
+    if (!typedAfter.isEmpty())
+        type(window, typedAfter);
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+
+    if (!typedAfter.isEmpty()) {
+        // The box's own undo takes the letter back, and no Ctrl+Z brings the wiped text back.
+        for (int again = 0; again < 2; ++again) {
+            for (int n = 1; n <= TestEntryCount; ++n)
+                QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        }
+        return;
+    }
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), before.at(n - 1));
+    QCOMPARE(text1->textCursor().anchor(), 2);
+    QCOMPARE(text1->textCursor().position(), 9);
+    for (int n = 2; n <= TestEntryCount; ++n)
+        QCOMPARE(qobject_cast<QLineEdit *>(box(*form, n))->cursorPosition(), n % 8);
+    QCOMPARE(QApplication::focusWidget(), wipe == Wipe::SpaceOnSponge ? sponge(*form) : typing);
+    QCOMPARE(told->said(), QStringLiteral("Текст у полях повернуто."));
+    // It is saved as typed, no-break space and all.
+    QTest::mouseClick(command1(*form), Qt::LeftButton);
+    QCOMPARE(readTestFile(dir.path()).first(), QStringLiteral("Весна\r\nприйшла\u00A0рано"));
 }
 
 void EditorTest::focusFramesStandOut_data()
