@@ -527,8 +527,8 @@ void Form1::store(const QStringList &entries)
     if (buttonFocused)
         m_text1->setFocus(Qt::OtherFocusReason);
     m_command1->setEnabled(false);
-    m_command1->setToolTip(QStringLiteral("Тест записано. Щоб скласти новий тест, запустіть "
-                                          "редактор знову."));
+    m_command1->setToolTip(QStringLiteral("Тест записано. Щоб виправити його, натисніть Ctrl+O; щоб "
+                                          "скласти новий тест, запустіть редактор знову."));
     const GivenTestNotice notice = givenTestNotice(m_folder);
     tellDone(notice.text, notice.place);
     m_announcer->say(m_done->toolTip()
@@ -566,11 +566,20 @@ void Form1::putInBoxes(const QStringList &entries, const QString &path)
     m_text1->setPlainText(first);
     for (int n = 2; n <= TestEntryCount; ++n)
         m_lines[n]->setText(entries.at(n - 1));
+    // A test opened for mending is a new edit, to be saved again.
+    startEditing();
     tellDone(QStringLiteral("Тест відкрито: %1. Виправте поля й натисніть кнопку, щоб записати "
                             "його."),
              QDir::toNativeSeparators(path));
     m_text1->setFocus();
     m_announcer->say(m_done->toolTip());
+}
+
+void Form1::startEditing()
+{
+    m_command1->setEnabled(true);
+    // A working button has no tooltip, as at the start.
+    m_command1->setToolTip(QString());
 }
 
 void Form1::tellDone(const QString &what, const QString &path)

@@ -77,6 +77,8 @@ private:
                   std::function<void()> otherwise = {});
     // Puts the 24 entries of the test opened from `path` into the boxes.
     void putInBoxes(const QStringList &entries, const QString &path);
+    // The button saves again: enabled, in the Tab order, with the tooltip of a working button.
+    void startEditing();
     // Shows what the editor has just done on the line under the board.
     void tellDone(const QString &what, const QString &path);
     // Sets the line under the board to what it last told, the path cut to the line's width.

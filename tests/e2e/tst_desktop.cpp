@@ -201,6 +201,21 @@ void DesktopTest::editorSavesWhatIsTyped()
     QCOMPARE(fileBytes(path), testFileBytes(m_typed));
     QVERIFY(!QFile::exists(testFilePath(m_elsewhere.path())));
 
+    // The spent button works again once the saved test is opened for mending: Ctrl+O (asking
+    // first, as the endings are still in their boxes), a word more at the end of the first box,
+    // then Shift+Tab back to the button and Space.
+    key(QStringLiteral("ctrl+o"));
+    QVERIFY(answerEditorQuestion(window, true));
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral(" знову"));
+    key(QStringLiteral("shift+Tab"));
+    key(QStringLiteral("space"));
+    QVERIFY(answerEditorQuestion(window, true));
+    QStringList mended = m_typed;
+    mended[0] += QStringLiteral(" знову");
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(path), testFileBytes(mended), WindowWait);
+    m_typed = mended;
+
     editor.terminate();
     QVERIFY(editor.waitForFinished());
 }

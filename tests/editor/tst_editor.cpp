@@ -385,6 +385,8 @@ private slots:
     void saveSaysWhereTheTestWent();
     void openPutsTheSavedTestInTheBoxes_data();
     void openPutsTheSavedTestInTheBoxes();
+    void reopenedTestSavesAgain_data();
+    void reopenedTestSavesAgain();
     void openAsksBeforeReplacingTypedText_data();
     void openAsksBeforeReplacingTypedText();
     void openReportsWhatIsNoTest_data();
@@ -838,6 +840,74 @@ void EditorTest::openPutsTheSavedTestInTheBoxes()
     // Saved again unmended, it is the same test byte for byte.
     QTest::mouseClick(command1(*form), Qt::LeftButton);
     QCOMPARE(fileBytes(testPath(dir)), test);
+}
+
+void EditorTest::reopenedTestSavesAgain_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("Ctrl+O") << Way::CtrlO;
+    QTest::newRow("dropped on the board") << Way::DropOnBoard;
+}
+
+void EditorTest::reopenedTestSavesAgain()
+{
+    QFETCH(Way, way);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+    QPushButton *button = command1(*form);
+    for (int n = 1; n <= TestEntryCount; ++n)
+        setShown(box(*form, n), QString(mendableTest().at(n - 1)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());
+    const QString spentTip = button->toolTip();
+    QVERIFY2(spentTip.contains(QStringLiteral("Ctrl+O")), qPrintable(spentTip));
+    const QString path = way == Way::CtrlO
+            ? testPath(dir)
+            : QDir(elsewhere.path()).filePath(QStringLiteral("Диктант 3-Б.txt"));
+    if (way != Way::CtrlO)
+        QVERIFY(QFile::copy(testPath(dir), path));
+    // The boxes still hold the saved test's endings, so opening asks first.
+    Answerer answerer([](QMessageBox &question) { answer(question, Answer::ClickYes); });
+
+    if (way == Way::CtrlO)
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    else
+        QVERIFY(dropFile(form.get(), path));
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QVERIFY(takeFocusBack(*form));
+    QCOMPARE(shown(box(*form, 1)), QStringLiteral("Весна\nприйшла"));
+    // A new edit: the button works again, back in the Tab order before the first box, without
+    // the spent button's tooltip.
+    QVERIFY(button->isEnabled());
+    QVERIFY(button->toolTip().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), box(*form, 1));
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(*form, 2));
+    QTest::keyClick(window, Qt::Key_End);
+    type(window, QStringLiteral(" знову"));
+
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(window, Qt::Key_Space);
+
+    QVERIFY(form->reports.isEmpty());
+    QByteArray expected = record(cp1251(QStringLiteral("Весна")) + "\r\n" + cp1251(QStringLiteral("прийшла")))
+            + record(cp1251(QStringLiteral("у ґанок, і їжак є знову")));
+    for (int n = 3; n <= TestEntryCount; ++n)
+        expected += record(cp1251(numbered(n)));
+    QCOMPARE(fileBytes(testPath(dir)), expected);
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->toolTip(), spentTip);
+    QVERIFY(shown(box(*form, 1)).isEmpty());
 }
 
 void EditorTest::openAsksBeforeReplacingTypedText_data()
