@@ -664,7 +664,11 @@ void Form1::askYesNo(const QString &text, std::function<void()> yes, std::functi
     QPushButton *no = question->addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
     question->setDefaultButton(no);
     question->setEscapeButton(no);
-    connect(question, &QMessageBox::finished, this, [question, yesButton, yes, otherwise] {
+    connect(question, &QMessageBox::finished, this, [this, question, yesButton, yes, otherwise] {
+        // The window takes the keyboard back at once, with the focus where it was; a browser
+        // leaves it with no window active otherwise, and the next click on the button there
+        // runs out of stack.
+        activateWindow();
         if (question->clickedButton() == yesButton)
             yes();
         else if (otherwise)

@@ -268,17 +268,6 @@ private:
     QTimer m_timer;
 };
 
-// Once a question over the window has gone, the window takes the focus back, as a window manager
-// gives it back.
-bool takeFocusBack(QWidget &form)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return QTest::qWaitFor([&form] {
-        form.activateWindow();
-        return QApplication::activeWindow() == &form;
-    });
-}
-
 QAbstractButton *buttonOf(const QMessageBox &box, const QString &text)
 {
     for (QAbstractButton *button : box.buttons())
@@ -693,7 +682,8 @@ void EditorTest::unfinishedTestAsksFirst()
     }
     QCOMPARE(fileBytes(testPath(dir)), oldTest);
     QVERIFY(command1(*form)->isEnabled());
-    QVERIFY(takeFocusBack(*form));
+    // The window has the keyboard back from the question, with the focus in that box.
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
     QCOMPARE(QApplication::focusWidget(), box(*form, focused));
     for (int n = 1; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), blank.contains(n) ? QString() : numbered(n));
@@ -879,7 +869,7 @@ void EditorTest::reopenedTestSavesAgain()
     QCoreApplication::processEvents();
 
     QVERIFY(answerer.asked);
-    QVERIFY(takeFocusBack(*form));
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
     QCOMPARE(shown(box(*form, 1)), QStringLiteral("Весна\nприйшла"));
     // A new edit: the button works again, back in the Tab order before the first box, without
     // the spent button's tooltip.
