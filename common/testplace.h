@@ -43,6 +43,12 @@ struct GivenTestNotice
 };
 GivenTestNotice givenTestNotice(const QString &folder);
 
+// The question the editor asks before handing on these entries as an empty test, or an empty
+// string when it asks none. On a desktop only when all 24 are empty and the test saved in
+// `folder` holds text; in a browser whenever all 24 are empty, since there is no saved test to
+// protect there but the pupils' link would hold no sentence.
+QString emptyTestQuestion(const QString &folder, const QStringList &entries);
+
 // Shows the program's one window: maximised on a desktop; in a browser filling the page
 // without a title bar, since the page is the window there.
 void showProgramWindow(QWidget &window);

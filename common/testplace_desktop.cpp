@@ -36,6 +36,12 @@ qreal smallestBoard()
     return 0.5;
 }
 
+QString emptyTestQuestion(const QString &folder, const QStringList &entries)
+{
+    return erasesSavedTest(folder, entries) ? QStringLiteral("Записати порожній тест замість збереженого?")
+                                            : QString();
+}
+
 void showProgramWindow(QWidget &window)
 {
     window.showMaximized();

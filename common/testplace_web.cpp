@@ -9,6 +9,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -132,6 +133,15 @@ GivenTestNotice givenTestNotice(const QString &)
 qreal smallestBoard()
 {
     return 0;
+}
+
+QString emptyTestQuestion(const QString &, const QStringList &entries)
+{
+    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
+                                   [](const QString &entry) { return entry.isEmpty(); });
+    return empty ? QStringLiteral("Записати порожній тест? У посиланні для учнів не буде жодного "
+                                  "речення.")
+                 : QString();
 }
 
 void showProgramWindow(QWidget &window)

@@ -28,9 +28,11 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace editor {
@@ -97,6 +99,22 @@ QString droppedFile(const QMimeData *data)
         return QString();
     const QUrl url = data->urls().constFirst();
     return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+// Whether a box shows nothing on its card: no text, or only blanks and line breaks.
+bool showsNothing(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The rows (1..12) whose beginning or ending would show nothing on its card.
+QList<int> unfinishedRows(const QStringList &entries)
+{
+    QList<int> rows;
+    for (int row = 1; row <= TestEntryCount / 2; ++row)
+        if (showsNothing(entries.at(2 * row - 2)) || showsNothing(entries.at(2 * row - 1)))
+            rows << row;
+    return rows;
 }
 
 // The window is a window to a screen reader, which then reads its caption and its two
@@ -269,10 +287,19 @@ void Form1::createControls()
             m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m_text1->viewport()->setCursor(Qt::UpArrowCursor);
+            // Text typed after the sponge ends the chance to take its wipe back.
+            connect(m_text1, &QPlainTextEdit::textChanged, this, [this] {
+                if (!m_text1->document()->isEmpty())
+                    m_wiped.reset();
+            });
             box = m_text1;
         } else {
             auto *line = new QLineEdit(QStringLiteral("Text%1").arg(n), this);
             line->setMaxLength(std::numeric_limits<int>::max());
+            connect(line, &QLineEdit::textChanged, this, [this](const QString &text) {
+                if (!text.isEmpty())
+                    m_wiped.reset();
+            });
             m_lines[n] = line;
             box = line;
         }
@@ -369,8 +396,52 @@ void Form1::load()
 
 void Form1::wipe()
 {
+    WipedBoxes wiped;
+    bool held = false;
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        if (n == 1) {
+            // The raw text keeps no-break spaces; its paragraphs go back as lines.
+            wiped.texts[1] = m_text1->document()->toRawText().replace(QChar::ParagraphSeparator,
+                                                                       QLatin1Char('\n'));
+            wiped.carets[1] = m_text1->textCursor().position();
+            wiped.firstAnchor = m_text1->textCursor().anchor();
+        } else {
+            wiped.texts[n] = m_lines[n]->text();
+            wiped.carets[n] = m_lines[n]->cursorPosition();
+        }
+        held = held || !wiped.texts[n].isEmpty();
+    }
     emptyBoxes();
-    m_announcer->say(QStringLiteral("Усі поля стерто."));
+    if (!held) {
+        m_announcer->say(QStringLiteral("Усі поля стерто."));
+        return;
+    }
+    m_wiped = std::move(wiped);
+    m_announcer->say(QStringLiteral("Усі поля стерто. Ctrl+Z поверне текст."));
+}
+
+bool Form1::takesWipeBack(const QKeyEvent &event) const
+{
+    return m_wiped && event.matches(QKeySequence::Undo);
+}
+
+bool Form1::undoWipe()
+{
+    if (!m_wiped)
+        return false;
+    const WipedBoxes wiped = std::move(*m_wiped);
+    m_wiped.reset();
+    m_text1->setPlainText(wiped.texts[1]);
+    QTextCursor cursor = m_text1->textCursor();
+    cursor.setPosition(wiped.firstAnchor);
+    cursor.setPosition(wiped.carets[1], QTextCursor::KeepAnchor);
+    m_text1->setTextCursor(cursor);
+    for (int n = 2; n <= TestEntryCount; ++n) {
+        m_lines[n]->setText(wiped.texts[n]);
+        m_lines[n]->setCursorPosition(wiped.carets[n]);
+    }
+    m_announcer->say(QStringLiteral("Текст у полях повернуто."));
+    return true;
 }
 
 void Form1::emptyBoxes()
@@ -378,6 +449,11 @@ void Form1::emptyBoxes()
     m_text1->setPlainText(QString());
     for (int n = 2; n <= TestEntryCount; ++n)
         m_lines[n]->setText(QString());
+}
+
+QWidget *Form1::box(int n) const
+{
+    return n == 1 ? static_cast<QWidget *>(m_text1) : m_lines[n];
 }
 
 QString Form1::boxText(int n) const
@@ -401,10 +477,37 @@ void Form1::save()
         entries.append(m_boxTexts[m_i]);
     // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
     // test over the teacher's saved one without a word.
-    if (erasesSavedTest(m_folder, entries))
-        confirmEmptySave(entries);
+    const QString emptyQuestion = emptyTestQuestion(m_folder, entries);
+    if (!emptyQuestion.isEmpty()) {
+        askYesNo(emptyQuestion, [this, entries] { store(entries); });
+        return;
+    }
+    // An empty test is asked about above or not at all; any other test with a row the game
+    // would deal as a lone dash or an invisible ending is asked about here.
+    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
+                                   [](const QString &entry) { return entry.isEmpty(); });
+    const QList<int> rows = unfinishedRows(entries);
+    if (!empty && !rows.isEmpty())
+        confirmUnfinishedSave(entries, rows);
     else
         store(entries);
+}
+
+void Form1::confirmUnfinishedSave(const QStringList &entries, const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    const QString question =
+            (rows.size() == 1 ? QStringLiteral("Рядок %1: ") : QStringLiteral("Рядки %1: "))
+                    .arg(numbers.join(QStringLiteral(", ")))
+            + QStringLiteral("заповнено лише половину або нічого. Гра покаже порожні картки. "
+                             "Записати так?");
+    int first = 1;
+    while (!showsNothing(entries.at(first - 1)))
+        ++first;
+    askYesNo(question, [this, entries] { store(entries); },
+             [this, first] { box(first)->setFocus(Qt::OtherFocusReason); });
 }
 
 void Form1::store(const QStringList &entries)
@@ -424,8 +527,8 @@ void Form1::store(const QStringList &entries)
     if (buttonFocused)
         m_text1->setFocus(Qt::OtherFocusReason);
     m_command1->setEnabled(false);
-    m_command1->setToolTip(QStringLiteral("Тест записано. Щоб скласти новий тест, запустіть "
-                                          "редактор знову."));
+    m_command1->setToolTip(QStringLiteral("Тест записано. Щоб виправити його, натисніть Ctrl+O; щоб "
+                                          "скласти новий тест, запустіть редактор знову."));
     const GivenTestNotice notice = givenTestNotice(m_folder);
     tellDone(notice.text, notice.place);
     m_announcer->say(m_done->toolTip()
@@ -456,16 +559,27 @@ void Form1::openTest(const QString &path)
 
 void Form1::putInBoxes(const QStringList &entries, const QString &path)
 {
+    // What the sponge wiped before is not this test's to bring back.
+    m_wiped.reset();
     QString first = entries.at(0);
     first.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_text1->setPlainText(first);
     for (int n = 2; n <= TestEntryCount; ++n)
         m_lines[n]->setText(entries.at(n - 1));
+    // A test opened for mending is a new edit, to be saved again.
+    startEditing();
     tellDone(QStringLiteral("Тест відкрито: %1. Виправте поля й натисніть кнопку, щоб записати "
                             "його."),
              QDir::toNativeSeparators(path));
     m_text1->setFocus();
     m_announcer->say(m_done->toolTip());
+}
+
+void Form1::startEditing()
+{
+    m_command1->setEnabled(true);
+    // A working button has no tooltip, as at the start.
+    m_command1->setToolTip(QString());
 }
 
 void Form1::tellDone(const QString &what, const QString &path)
@@ -486,6 +600,16 @@ void Form1::fitDoneLine()
     const QFontMetrics metrics(m_done->font());
     const int room = m_done->width() - metrics.horizontalAdvance(m_doneWhat.arg(QString()));
     m_done->setText(m_doneWhat.arg(metrics.elidedText(m_donePath, Qt::ElideMiddle, std::max(room, 0))));
+}
+
+void Form1::keyPressEvent(QKeyEvent *event)
+{
+    // The sponge and the button leave Ctrl+Z to the window.
+    if (takesWipeBack(*event)) {
+        undoWipe();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)
@@ -518,19 +642,18 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             drop->acceptProposedAction();
         return true;
     }
+    case QEvent::KeyPress:
+        // A box's own undo knows nothing of the sponge, so the wipe is taken back before it.
+        if (takesWipeBack(*static_cast<QKeyEvent *>(event)))
+            return undoWipe();
+        break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::confirmEmptySave(const QStringList &entries)
-{
-    askYesNo(QStringLiteral("Записати порожній тест замість збереженого?"),
-             [this, entries] { store(entries); });
-}
-
-void Form1::askYesNo(const QString &text, std::function<void()> yes)
+void Form1::askYesNo(const QString &text, std::function<void()> yes, std::function<void()> otherwise)
 {
     // Not exec(): a browser cannot block inside a handler. The box is window-modal, so the
     // boxes cannot change while it asks.
@@ -541,9 +664,15 @@ void Form1::askYesNo(const QString &text, std::function<void()> yes)
     QPushButton *no = question->addButton(QStringLiteral("Ні"), QMessageBox::NoRole);
     question->setDefaultButton(no);
     question->setEscapeButton(no);
-    connect(question, &QMessageBox::finished, this, [question, yesButton, yes] {
+    connect(question, &QMessageBox::finished, this, [this, question, yesButton, yes, otherwise] {
+        // The window takes the keyboard back at once, with the focus where it was; a browser
+        // leaves it with no window active otherwise, and the next click on the button there
+        // runs out of stack.
+        activateWindow();
         if (question->clickedButton() == yesButton)
             yes();
+        else if (otherwise)
+            otherwise();
     });
     question->open();
 }

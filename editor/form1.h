@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Announcer;
 class OutlineFrame;
@@ -43,6 +44,8 @@ protected:
     // window and returns at once.
     virtual void reportError(const QString &message);
 
+    // Ctrl+Z right after the sponge, wherever the focus is, puts the wiped boxes back.
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // Keeps a dropped file from being typed into a box as its name.
@@ -53,24 +56,37 @@ private:
     // Places and sizes every control, and sets its letters, for the window's present size.
     void relayout();
     void emptyBoxes();
-    // The sponge: empties every box and tells a screen reader so.
+    // The sponge: empties every box, keeping what they held for Ctrl+Z, and tells a screen
+    // reader so.
     void wipe();
+    // Puts back what the sponge wiped, text and caret, if nothing was typed since; returns
+    // whether it did.
+    bool undoWipe();
+    // Whether a key is the one that takes the sponge's wipe back, and there is a wipe to take back.
+    bool takesWipeBack(const QKeyEvent &event) const;
     void save();
+    // Asks before a test with rows half filled or empty is handed on, naming them; Ні goes back
+    // to the first empty box.
+    void confirmUnfinishedSave(const QStringList &entries, const QList<int> &rows);
     // Hands the entries on as the test and, once that worked, ends the editing as a save does.
     void store(const QStringList &entries);
-    // Asks before an empty test takes the place of a saved one; stores it if the teacher agrees.
-    void confirmEmptySave(const QStringList &entries);
     // Asks a Так/Ні question over the window, Ні the default, and returns at once; `yes` runs
-    // once the teacher has answered Так.
-    void askYesNo(const QString &question, std::function<void()> yes);
+    // once the teacher has answered Так, `otherwise` (if any) once they have answered Ні or
+    // Escape.
+    void askYesNo(const QString &question, std::function<void()> yes,
+                  std::function<void()> otherwise = {});
     // Puts the 24 entries of the test opened from `path` into the boxes.
     void putInBoxes(const QStringList &entries, const QString &path);
+    // The button saves again: enabled, in the Tab order, with the tooltip of a working button.
+    void startEditing();
     // Shows what the editor has just done on the line under the board.
     void tellDone(const QString &what, const QString &path);
     // Sets the line under the board to what it last told, the path cut to the line's width.
     void fitDoneLine();
     // The text of box n (1..24) as it goes into the file.
     QString boxText(int n) const;
+    // Box n (1..24).
+    QWidget *box(int n) const;
 
     QString m_folder;
     TwipScale m_scale;
@@ -95,6 +111,16 @@ private:
     OutlineFrame *m_boxFrame = nullptr;
     OutlineFrame *m_buttonFrame = nullptr;
     Announcer *m_announcer = nullptr;
+
+    // What the sponge wiped, for Ctrl+Z: each box's text (line breaks as '\n') and caret, at
+    // indices 1..24, and the first box's selection anchor. Gone once a box holds text again.
+    struct WipedBoxes
+    {
+        std::array<QString, TestEntryCount + 1> texts;
+        std::array<int, TestEntryCount + 1> carets{};
+        int firstAnchor = 0;
+    };
+    std::optional<WipedBoxes> m_wiped;
 
     // What the save works with. `m_boxTexts` keeps, at indices 1..24, the texts of the last save
     // attempt to the end of the run; `m_i` counts the entries as they are handed on.

@@ -276,6 +276,27 @@ void clickEditorButton(const QString &window)
     click(editorPoint(window, 2040 + 5655 / 2, 8880 + 555 / 2));
 }
 
+bool answerEditorQuestion(const QString &window, bool yes)
+{
+    auto active = [] { return tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}); };
+    // The question has the editor's title, in a window of its own.
+    const bool asked = QTest::qWaitFor(
+            [&] {
+                const QString now = active();
+                return !now.isEmpty() && now != window && windowName(now) == QStringLiteral("Диктант тест ");
+            },
+            WindowWait);
+    if (!asked)
+        return false;
+    if (yes) {
+        key(QStringLiteral("Tab"));
+        key(QStringLiteral("space"));
+    } else {
+        key(QStringLiteral("Escape"));
+    }
+    return QTest::qWaitFor([&] { return active() == window; }, WindowWait);
+}
+
 QByteArray testFileBytes(const QStringList &entries)
 {
     QStringEncoder encoder("windows-1251");

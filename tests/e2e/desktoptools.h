@@ -89,6 +89,11 @@ QRect playerRect(const QString &window, int left, int top, int width, int height
 // Clicks the editor's save button.
 void clickEditorButton(const QString &window);
 
+// Answers the question the editor asks over its window with the keyboard: Так (Tab from the
+// default Ні, then Space) or Ні (Escape). True once the question came, was answered and the editor's
+// window has the focus again.
+bool answerEditorQuestion(const QString &window, bool yes);
+
 // The test file holding these entries, as the editor writes it when no character needs replacing.
 QByteArray testFileBytes(const QStringList &entries);
 

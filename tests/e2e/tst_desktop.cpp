@@ -193,11 +193,28 @@ void DesktopTest::editorSavesWhatIsTyped()
     QVERIFY(!isYellow(typed.pixelColor(at(8040 + 6800 / 2, 960 + 3 * 600) + QPoint(0, 1))));
 
     clickEditorButton(window);
+    // The typed test leaves a beginning and nine rows empty: the editor asks first.
+    QVERIFY(answerEditorQuestion(window, true));
 
     const QString path = testFilePath(m_folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), WindowWait);
     QCOMPARE(fileBytes(path), testFileBytes(m_typed));
     QVERIFY(!QFile::exists(testFilePath(m_elsewhere.path())));
+
+    // The spent button works again once the saved test is opened for mending: Ctrl+O (asking
+    // first, as the endings are still in their boxes), a word more at the end of the first box,
+    // then Shift+Tab back to the button and Space.
+    key(QStringLiteral("ctrl+o"));
+    QVERIFY(answerEditorQuestion(window, true));
+    key(QStringLiteral("ctrl+End"));
+    type(QStringLiteral(" знову"));
+    key(QStringLiteral("shift+Tab"));
+    key(QStringLiteral("space"));
+    QVERIFY(answerEditorQuestion(window, true));
+    QStringList mended = m_typed;
+    mended[0] += QStringLiteral(" знову");
+    QTRY_COMPARE_WITH_TIMEOUT(fileBytes(path), testFileBytes(mended), WindowWait);
+    m_typed = mended;
 
     editor.terminate();
     QVERIFY(editor.waitForFinished());

@@ -197,6 +197,8 @@ void FitDesktopTest::editorShowsEveryControlAndSavesByPointer()
     type(QStringLiteral("на тин."));
     QTest::qWait(300);
     click(button.center());
+    // Eleven rows are empty: the editor asks first.
+    QVERIFY(answerEditorQuestion(window, true));
     const QString path = testFilePath(m_editorFolder.path());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), WindowWait);
     QStringList entries(24, QString());

@@ -7,6 +7,7 @@
 #include <controlface.h>
 
 #include <testfile.h>
+#include <testplace.h>
 #include <twips.h>
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 
@@ -35,6 +37,7 @@
 
 #ifdef Q_OS_LINUX
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -324,6 +327,10 @@ bool dropFile(QWidget *target, const QString &path)
 // Where a dragged test file may be let go: the board, or any box, the many-line first one too.
 enum class Way { CtrlO, DropOnBoard, DropOnBox, DropOnFirstBox };
 
+// What stands where the editor looks for a test: nothing, a folder, a pipe, a file this user may
+// not read; or a dropped file that holds only three parts.
+enum class Unopenable { NoTest, Folder, Pipe, Unreadable, ThreeParts };
+
 // A test as the player deals it, with a line break in the first beginning.
 QStringList mendableTest()
 {
@@ -334,11 +341,17 @@ QStringList mendableTest()
     return entries;
 }
 
+// How the sponge is used: by a click while typing in a box, or by Space on it.
+enum class Wipe { ClickInBox, ClickInFirstBox, SpaceOnSponge };
+
 } // namespace
 
+Q_DECLARE_METATYPE(QList<int>)
 Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(Wipe)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(Unopenable)
 
 class EditorTest : public QObject
 {
@@ -351,12 +364,18 @@ private slots:
     void keyOnTheOpeningFocusSavesAnEmptyTest();
     void emptySaveOverASavedTestAsksFirst_data();
     void emptySaveOverASavedTestAsksFirst();
+    void emptyTestQuestionAsksOverASavedTestOnly_data();
+    void emptyTestQuestionAsksOverASavedTestOnly();
     void saveWritesTheTypedTextsInTheFileFormat();
+    void unfinishedTestAsksFirst_data();
+    void unfinishedTestAsksFirst();
     void saveEmptiesTheFirstBoxAndTheSpongeWipesAll();
     void saveSaysWhereTheTestWent_data();
     void saveSaysWhereTheTestWent();
     void openPutsTheSavedTestInTheBoxes_data();
     void openPutsTheSavedTestInTheBoxes();
+    void reopenedTestSavesAgain_data();
+    void reopenedTestSavesAgain();
     void openAsksBeforeReplacingTypedText_data();
     void openAsksBeforeReplacingTypedText();
     void openReportsWhatIsNoTest_data();
@@ -374,6 +393,8 @@ private slots:
     void buttonShowsItsGreyEnabledAndDisabled();
     void spongeWorksFromTheKeyboard_data();
     void spongeWorksFromTheKeyboard();
+    void spongeWipeIsTakenBackByCtrlZ_data();
+    void spongeWipeIsTakenBackByCtrlZ();
     void focusFramesStandOut_data();
     void focusFramesStandOut();
 };
@@ -423,15 +444,20 @@ void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest_data()
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<QString>("lastBox");
+    // The question the save asks, answered Так, or none.
+    QTest::addColumn<QString>("question");
 
     const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
-    QTest::newRow("Return, no test yet") << Qt::Key_Return << QByteArray() << QString();
+    QTest::newRow("Return, no test yet") << Qt::Key_Return << QByteArray() << QString() << QString();
     QTest::newRow("keypad Enter, over an empty test")
-            << Qt::Key_Enter << QByteArray("\r\n").repeated(24) << QString();
-    QTest::newRow("Space, no test yet") << Qt::Key_Space << QByteArray() << QString();
-    // One blank is text: the teacher meant to save it.
+            << Qt::Key_Enter << QByteArray("\r\n").repeated(24) << QString() << QString();
+    QTest::newRow("Space, no test yet") << Qt::Key_Space << QByteArray() << QString() << QString();
+    // One blank is text: the teacher meant to save it, so it is no empty test; but every card
+    // of it would be empty.
     QTest::newRow("Space, a blank over a test with text")
-            << Qt::Key_Space << oldTest << QStringLiteral(" ");
+            << Qt::Key_Space << oldTest << QStringLiteral(" ")
+            << QStringLiteral("Рядки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12: заповнено лише половину "
+                              "або нічого. Гра покаже порожні картки. Записати так?");
 }
 
 void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
@@ -439,17 +465,20 @@ void EditorTest::keyOnTheOpeningFocusSavesAnEmptyTest()
     QFETCH(Qt::Key, key);
     QFETCH(QByteArray, saved);
     QFETCH(QString, lastBox);
+    QFETCH(QString, question);
     QTemporaryDir dir;
     if (!saved.isNull())
         QVERIFY(putFile(testPath(dir), saved));
     auto form = openWindow(dir.path());
     QVERIFY(form);
     setShown(box(*form, TestEntryCount), lastBox);
-    Answerer answerer([](QMessageBox &question) { question.reject(); });
+    Answerer answerer([](QMessageBox &asked) { answer(asked, Answer::ClickYes); });
 
     QTest::keyClick(form->windowHandle(), key);
+    QCoreApplication::processEvents();
 
-    QVERIFY(!answerer.asked);
+    QCOMPARE(answerer.asked, !question.isEmpty());
+    QCOMPARE(answerer.text, question);
     QCOMPARE(fileBytes(testPath(dir)),
              QByteArray("\"\"\r\n").repeated(23) + record(cp1251(lastBox)));
     QVERIFY(!command1(*form)->isEnabled());
@@ -509,6 +538,34 @@ void EditorTest::emptySaveOverASavedTestAsksFirst()
     }
 }
 
+void EditorTest::emptyTestQuestionAsksOverASavedTestOnly_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("asks");
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    QTest::newRow("nothing saved") << QByteArray() << false << false;
+    QTest::newRow("an empty test saved") << QByteArray("\"\"\r\n").repeated(24) << false << false;
+    QTest::newRow("a test with text saved") << oldTest << false << true;
+    QTest::newRow("a typed test over it") << oldTest << true << false;
+}
+
+void EditorTest::emptyTestQuestionAsksOverASavedTestOnly()
+{
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, typed);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    if (!saved.isNull())
+        QVERIFY(putFile(testPath(dir), saved));
+    QStringList entries(TestEntryCount, QString());
+    if (typed)
+        entries[4] = QStringLiteral("слово");
+
+    QCOMPARE(emptyTestQuestion(dir.path(), entries),
+             asks ? QStringLiteral("Записати порожній тест замість збереженого?") : QString());
+}
+
 void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
 {
     QTemporaryDir dir;
@@ -553,6 +610,85 @@ void EditorTest::saveWritesTheTypedTextsInTheFileFormat()
     QVERIFY(form->reports.isEmpty());
 }
 
+void EditorTest::unfinishedTestAsksFirst_data()
+{
+    // The boxes left without anything to see; every other box holds its number.
+    QTest::addColumn<QList<int>>("blank");
+    // What those boxes hold: nothing, or blanks alone.
+    QTest::addColumn<QString>("filler");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("saves");
+    // The box that has the focus after Ні.
+    QTest::addColumn<int>("focused");
+    QTest::newRow("row 3 without its ending, Ні")
+            << QList<int>{6} << QString() << Answer::ClickNo << QStringLiteral("Рядок 3") << false << 6;
+    QTest::newRow("rows 3 and 7, Escape") << QList<int>{5, 14} << QString() << Answer::Escape
+                                          << QStringLiteral("Рядки 3, 7") << false << 5;
+    QTest::newRow("the last ending, Enter takes the default")
+            << QList<int>{24} << QString() << Answer::Enter << QStringLiteral("Рядок 12") << false << 24;
+    QTest::newRow("a row of blanks and a line break, Так")
+            << QList<int>{1, 2} << QStringLiteral(" \n\u00A0") << Answer::ClickYes
+            << QStringLiteral("Рядок 1") << true << 0;
+    QList<int> allButOne;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        if (n != 9)
+            allButOne << n;
+    QTest::newRow("one box of 24, Так")
+            << allButOne << QString() << Answer::ClickYes
+            << QStringLiteral("Рядки 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12") << true << 0;
+}
+
+void EditorTest::unfinishedTestAsksFirst()
+{
+    QFETCH(QList<int>, blank);
+    QFETCH(QString, filler);
+    QFETCH(Answer, answer);
+    QFETCH(QString, rows);
+    QFETCH(bool, saves);
+    QFETCH(int, focused);
+    QTemporaryDir dir;
+    // Over a saved test, which no empty test would replace unasked either.
+    const QByteArray oldTest = record(cp1251(QStringLiteral("старий тест"))).repeated(24);
+    QVERIFY(putFile(testPath(dir), oldTest));
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QStringList entries;
+    for (int n = 1; n <= TestEntryCount; ++n) {
+        QString text = blank.contains(n) ? filler : numbered(n);
+        if (n > 1)
+            text.remove(QLatin1Char('\n'));
+        setShown(box(*form, n), text);
+        entries << QString(text).replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    }
+    Answerer answerer([answer](QMessageBox &question) { ::answer(question, answer); });
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QCOMPARE(answerer.text, rows + QStringLiteral(": заповнено лише половину або нічого. Гра покаже "
+                                                  "порожні картки. Записати так?"));
+    QCOMPARE(answerer.icon, QMessageBox::Question);
+    QCOMPARE(answerer.parent, form.get());
+    QCOMPARE(answerer.buttons, (QStringList{QStringLiteral("Ні"), QStringLiteral("Так")}));
+    QCOMPARE(answerer.defaultButton, QStringLiteral("Ні"));
+    QCOMPARE(answerer.escapeButton, QStringLiteral("Ні"));
+    QVERIFY(form->reports.isEmpty());
+    if (saves) {
+        QCOMPARE(fileBytes(testPath(dir)), encodeTestFile(entries));
+        QVERIFY(!command1(*form)->isEnabled());
+        return;
+    }
+    QCOMPARE(fileBytes(testPath(dir)), oldTest);
+    QVERIFY(command1(*form)->isEnabled());
+    // The window has the keyboard back from the question, with the focus in that box.
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    QCOMPARE(QApplication::focusWidget(), box(*form, focused));
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), blank.contains(n) ? QString() : numbered(n));
+}
+
 void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
 {
     QTemporaryDir dir;
@@ -590,7 +726,7 @@ void EditorTest::saveEmptiesTheFirstBoxAndTheSpongeWipesAll()
 
     for (int n = 1; n <= TestEntryCount; ++n)
         QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
-    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто."));
+    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто. Ctrl+Z поверне текст."));
     QVERIFY(!button->isEnabled());
     QCOMPARE(fileBytes(testPath(dir)), saved);
 }
@@ -696,6 +832,74 @@ void EditorTest::openPutsTheSavedTestInTheBoxes()
     QCOMPARE(fileBytes(testPath(dir)), test);
 }
 
+void EditorTest::reopenedTestSavesAgain_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("Ctrl+O") << Way::CtrlO;
+    QTest::newRow("dropped on the board") << Way::DropOnBoard;
+}
+
+void EditorTest::reopenedTestSavesAgain()
+{
+    QFETCH(Way, way);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+    QPushButton *button = command1(*form);
+    for (int n = 1; n <= TestEntryCount; ++n)
+        setShown(box(*form, n), QString(mendableTest().at(n - 1)).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());
+    const QString spentTip = button->toolTip();
+    QVERIFY2(spentTip.contains(QStringLiteral("Ctrl+O")), qPrintable(spentTip));
+    const QString path = way == Way::CtrlO
+            ? testPath(dir)
+            : QDir(elsewhere.path()).filePath(QStringLiteral("Диктант 3-Б.txt"));
+    if (way != Way::CtrlO)
+        QVERIFY(QFile::copy(testPath(dir), path));
+    // The boxes still hold the saved test's endings, so opening asks first.
+    Answerer answerer([](QMessageBox &question) { answer(question, Answer::ClickYes); });
+
+    if (way == Way::CtrlO)
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    else
+        QVERIFY(dropFile(form.get(), path));
+    QCoreApplication::processEvents();
+
+    QVERIFY(answerer.asked);
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
+    QCOMPARE(shown(box(*form, 1)), QStringLiteral("Весна\nприйшла"));
+    // A new edit: the button works again, back in the Tab order before the first box, without
+    // the spent button's tooltip.
+    QVERIFY(button->isEnabled());
+    QVERIFY(button->toolTip().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), box(*form, 1));
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(*form, 2));
+    QTest::keyClick(window, Qt::Key_End);
+    type(window, QStringLiteral(" знову"));
+
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(window, Qt::Key_Space);
+
+    QVERIFY(form->reports.isEmpty());
+    QByteArray expected = record(cp1251(QStringLiteral("Весна")) + "\r\n" + cp1251(QStringLiteral("прийшла")))
+            + record(cp1251(QStringLiteral("у ґанок, і їжак є знову")));
+    for (int n = 3; n <= TestEntryCount; ++n)
+        expected += record(cp1251(numbered(n)));
+    QCOMPARE(fileBytes(testPath(dir)), expected);
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->toolTip(), spentTip);
+    QVERIFY(shown(box(*form, 1)).isEmpty());
+}
+
 void EditorTest::openAsksBeforeReplacingTypedText_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -739,38 +943,75 @@ void EditorTest::openAsksBeforeReplacingTypedText()
 
 void EditorTest::openReportsWhatIsNoTest_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<Unopenable>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no saved test") << QByteArray() << false << QStringLiteral("Тест не відкрито: ");
+    // The editor's own next step, never the game's.
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("no saved test") << Unopenable::NoTest << QStringLiteral("Тест не відкрито: ")
+                                   << QStringLiteral("виберіть його ще раз (Ctrl+O).");
+    QTest::newRow("a folder in the test's place")
+            << Unopenable::Folder << QStringLiteral("Тест не відкрито: ")
+            << QStringLiteral("Виберіть файл тесту (Ctrl+O).");
+    QTest::newRow("a pipe by the test's name")
+            << Unopenable::Pipe << QStringLiteral("Тест не відкрито: ")
+            << QStringLiteral("Виберіть файл тесту (Ctrl+O).");
+    QTest::newRow("a test this user may not read")
+            << Unopenable::Unreadable << QStringLiteral("Тест не відкрито: ")
+            << QStringLiteral("або виберіть інший файл (Ctrl+O).");
     QTest::newRow("dropped file holding three parts")
-            << QByteArray("\"a\"\r\n\"b\"\r\n\"c\"\r\n") << true << QStringLiteral("Тест неповний: ");
+            << Unopenable::ThreeParts << QStringLiteral("Тест неповний: ") << QString();
 }
 
 void EditorTest::openReportsWhatIsNoTest()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, dropped);
+    QFETCH(Unopenable, what);
     QFETCH(QString, reason);
+    QFETCH(QString, advice);
     QTemporaryDir dir;
+    WritableAgain restore{dir.path()};
+    std::optional<HeldToPermissions> held;
+    const bool dropped = what == Unopenable::ThreeParts;
+    const QString path = dropped ? QDir(dir.path()).filePath(QStringLiteral("список.txt")) : testPath(dir);
+    switch (what) {
+    case Unopenable::NoTest:
+        break;
+    case Unopenable::Folder:
+        QVERIFY(QDir().mkdir(path));
+        break;
+    case Unopenable::Pipe:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        break;
+    case Unopenable::Unreadable: {
+        QVERIFY(putFile(path, encodeTestFile(mendableTest())));
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        held.emplace();
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads where permissions forbid it");
+        break;
+    }
+    case Unopenable::ThreeParts:
+        QVERIFY(putFile(path, "\"a\"\r\n\"b\"\r\n\"c\"\r\n"));
+        break;
+    }
     auto form = openWindow(dir.path());
     QVERIFY(form);
     fillBoxes(*form);
     Answerer answerer([](QMessageBox &question) { question.reject(); });
 
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("список.txt"));
-    if (dropped) {
-        QVERIFY(putFile(path, bytes));
+    if (dropped)
         QVERIFY(dropFile(form.get(), path));
-    } else {
+    else
         QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
-    }
     QCoreApplication::processEvents();
 
     QVERIFY(!answerer.asked);
     QCOMPARE(form->reports.size(), 1);
-    QVERIFY2(form->reports.first().startsWith(reason), qPrintable(form->reports.first()));
-    QVERIFY(form->reports.first().contains(dropped ? QDir::toNativeSeparators(path) : testPath(dir)));
+    const QString report = form->reports.first();
+    QVERIFY2(report.startsWith(reason), qPrintable(report));
+    QVERIFY2(report.contains(advice), qPrintable(report));
+    QVERIFY2(!report.contains(QStringLiteral("гру")), qPrintable(report));
+    QVERIFY(report.contains(QDir::toNativeSeparators(path)));
     for (int n = 1; n <= TestEntryCount; ++n)
         QCOMPARE(shown(box(*form, n)), numbered(n));
     QVERIFY(!doneLine(*form)->isVisible());
@@ -917,6 +1158,7 @@ void EditorTest::failingSaveShowsTheErrorOverTheWindow()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QPushButton *button = command1(form);
+    fillBoxes(form);
     setShown(box(form, 2), QStringLiteral("кінець"));
 
     // Runs inside the message box's own event loop, if the save opens one.
@@ -1129,6 +1371,80 @@ void EditorTest::spongeWorksFromTheKeyboard()
     QTRY_VERIFY(shown(box(*form, 24)).isEmpty());
     QCOMPARE(QAccessible::queryAccessibleInterface(command1(*form))->text(QAccessible::Name),
              command1(*form)->text());
+}
+
+void EditorTest::spongeWipeIsTakenBackByCtrlZ_data()
+{
+    QTest::addColumn<Wipe>("wipe");
+    // What is typed into the focused box after the wipe, which ends the chance; or nothing.
+    QTest::addColumn<QString>("typedAfter");
+    QTest::newRow("a click while in a box") << Wipe::ClickInBox << QString();
+    QTest::newRow("a click while in the first box") << Wipe::ClickInFirstBox << QString();
+    QTest::newRow("Space on the sponge") << Wipe::SpaceOnSponge << QString();
+    QTest::newRow("a letter typed after the click") << Wipe::ClickInBox << QStringLiteral("ж");
+    QTest::newRow("a letter typed in the first box") << Wipe::ClickInFirstBox << QStringLiteral("ж");
+}
+
+void EditorTest::spongeWipeIsTakenBackByCtrlZ()
+{
+    QFETCH(Wipe, wipe);
+    QFETCH(QString, typedAfter);
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QWindow *window = form->windowHandle();
+    // Every box with its own text and its caret somewhere of its own; the first box with a
+    // line break, a no-break space and a selection.
+    fillBoxes(*form);
+    auto *text1 = qobject_cast<QPlainTextEdit *>(box(*form, 1));
+    text1->setPlainText(QStringLiteral("Весна\nприйшла\u00A0рано"));
+    QTextCursor selection = text1->textCursor();
+    selection.setPosition(2);
+    selection.setPosition(9, QTextCursor::KeepAnchor);
+    text1->setTextCursor(selection);
+    for (int n = 2; n <= TestEntryCount; ++n)
+        qobject_cast<QLineEdit *>(box(*form, n))->setCursorPosition(n % 8);
+    QStringList before;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        before << shown(box(*form, n));
+    const auto *told = form->findChild<Announcer *>();
+
+    QWidget *typing = wipe == Wipe::ClickInFirstBox ? box(*form, 1) : box(*form, 7);
+    if (wipe == Wipe::SpaceOnSponge) {
+        sponge(*form)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Space);
+    } else {
+        typing->setFocus();
+        QTest::mouseClick(sponge(*form), Qt::LeftButton);
+    }
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QVERIFY(shown(box(*form, n)).isEmpty());
+    QCOMPARE(told->said(), QStringLiteral("Усі поля стерто. Ctrl+Z поверне текст."));
+    if (!typedAfter.isEmpty())
+        type(window, typedAfter);
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+
+    if (!typedAfter.isEmpty()) {
+        // The box's own undo takes the letter back, and no Ctrl+Z brings the wiped text back.
+        for (int again = 0; again < 2; ++again) {
+            for (int n = 1; n <= TestEntryCount; ++n)
+                QVERIFY2(shown(box(*form, n)).isEmpty(), qPrintable(box(*form, n)->objectName()));
+            QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        }
+        return;
+    }
+    for (int n = 1; n <= TestEntryCount; ++n)
+        QCOMPARE(shown(box(*form, n)), before.at(n - 1));
+    QCOMPARE(text1->textCursor().anchor(), 2);
+    QCOMPARE(text1->textCursor().position(), 9);
+    for (int n = 2; n <= TestEntryCount; ++n)
+        QCOMPARE(qobject_cast<QLineEdit *>(box(*form, n))->cursorPosition(), n % 8);
+    QCOMPARE(QApplication::focusWidget(), wipe == Wipe::SpaceOnSponge ? sponge(*form) : typing);
+    QCOMPARE(told->said(), QStringLiteral("Текст у полях повернуто."));
+    // It is saved as typed, no-break space and all.
+    QTest::mouseClick(command1(*form), Qt::LeftButton);
+    QCOMPARE(readTestFile(dir.path()).first(), QStringLiteral("Весна\r\nприйшла\u00A0рано"));
 }
 
 void EditorTest::focusFramesStandOut_data()

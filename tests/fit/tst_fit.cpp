@@ -672,7 +672,10 @@ void FitTest::savedLineFitsAtEverySize()
     editor::Form1 window(folder);
     window.load();
     QVERIFY(showOn(window, screen, window.size()));
-    window.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("кінець"));
+    // A whole test, which saves without a question.
+    window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("початок"));
+    for (int n = 2; n <= TestEntryCount; ++n)
+        window.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(n))->setText(QStringLiteral("кінець"));
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
     auto *line = window.findChild<QLabel *>(QStringLiteral("doneLine"));
     QVERIFY(line && line->isVisible());

@@ -305,6 +305,8 @@ void PackageTest::editorSavesWhatIsTyped()
     m_typed = typeTestIntoEditor(window);
     screenshot(m_shots + QStringLiteral("-editor.png"));
     clickEditorButton(window);
+    // The typed test leaves rows empty: the editor asks first.
+    QVERIFY(answerEditorQuestion(window, true));
     const QByteArray expected = testFileBytes(m_typed);
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), expected, WindowWait);
     editor.terminate();
@@ -638,6 +640,7 @@ void PackageTest::editorShowsTheDesignsColours()
     }
 
     clickEditorButton(window);
+    QVERIFY(answerEditorQuestion(window, true));
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), testFileBytes(typed), WindowWait);
     QVERIFY(QTest::qWaitFor([&] {
         look = readControlFace(screenshot(m_shots + QStringLiteral("-editor-saved.png")), face);

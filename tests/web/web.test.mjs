@@ -28,6 +28,9 @@ const Colour = {
     noLine: [255, 0, 0],
     markLine: [255, 0, 255],
     box: [0, 64, 0],
+    button: [128, 128, 128],
+    // The title bar of a message box over the editor.
+    questionTitle: [48, 140, 198],
     board: [224, 224, 224],
     white: [255, 255, 255],
 };
@@ -647,6 +650,66 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
     const widths = board => board.endings.map(c => c.width).sort((a, b) => a - b);
     assert.deepEqual(widths(fromLink), widths(fromFile));
     assert.notDeepEqual(widths(fromLink), widths(fromSample));
+});
+
+// Waits until the screen's count of a colour passes `until`, and returns the last count.
+async function countUntil(page, colour, until, what) {
+    const deadline = Date.now() + 20000;
+    for (;;) {
+        const n = count(await screenshot(page), colour);
+        if (until(n))
+            return n;
+        if (Date.now() > deadline) {
+            await screenshot(page, `${what}-failed`);
+            assert.fail(`${what}: ${n} pixels of the colour`);
+        }
+        await new Promise(resolve => setTimeout(resolve, 100));
+    }
+}
+
+test('the editor asks before an empty test, which would make an empty link', async () => {
+    const downloads = path.join(work, 'downloads-empty');
+    fs.mkdirSync(downloads);
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const page = await open('/site/sentedit.html');
+    await countUntil(page, Colour.box, n => n >= 10000, 'no editor');
+    await page.focus('#qtcanvas');
+    const linkShown = () => page.$eval('#link', link => getComputedStyle(link).display !== 'none');
+    const asked = () => countUntil(page, Colour.questionTitle, n => n > 2000, 'no question');
+    const answered = () => countUntil(page, Colour.questionTitle, n => n === 0, 'the question stayed');
+
+    // Space on the button, which has the focus at start: the question comes, and nothing is
+    // saved while it asks nor once Escape has answered Ні.
+    await page.keyboard.press('Space');
+    await asked();
+    await screenshot(page, 'editor-empty-question');
+    assert.equal(await linkShown(), false);
+    await page.keyboard.press('Escape');
+    await answered();
+    assert.equal(await linkShown(), false);
+    assert.deepEqual(fs.readdirSync(downloads), []);
+
+    // The keyboard is back on the button: Space asks again.
+    await page.keyboard.press('Space');
+    await asked();
+    await page.keyboard.press('Escape');
+    await answered();
+    // Then a tap on the button asks once more, and Так (Tab from the default Ні) saves the
+    // empty test.
+    const face = lines(await screenshot(page), Colour.button).sort((a, b) => b.width - a.width)[0];
+    await page.mouse.click((face.minX + face.maxX) / 2, (face.minY + face.maxY) / 2);
+    await asked();
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#link')).display
+                                     !== 'none', { timeout: 20000 });
+    const file = path.join(downloads, 'Тест.txt');
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+        await new Promise(resolve => setTimeout(resolve, 100));
+    assert.deepEqual(fs.readFileSync(file), Buffer.from('""\r\n'.repeat(24)));
+    await page.close();
 });
 
 // Standard error reaches the console a line at a time: the reason, then where the test was.
