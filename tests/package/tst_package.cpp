@@ -13,11 +13,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QtMath>
 
+#include <csignal>
 #include <unistd.h>
 
 // A download as a teacher gets it, unpacked and started on a machine with nothing of the
@@ -39,6 +41,7 @@ private slots:
     void zipNamesTheTestInUtf8();
     void binariesAreStrippedAndSelfContained();
     void menuEntriesNameTheFolder();
+    void menuEntriesStartTheProgramsFromAnyFolder();
     void playerOpensAndDealsTheSample();
     void playerPlaysTheSampleByPointer();
     void editorSavesWhatIsTyped();
@@ -369,6 +372,93 @@ void PackageTest::menuEntriesNameTheFolder()
     QVERIFY2(entry.contains(QStringLiteral("Exec=\"") + m_runFolder + QStringLiteral("/sentplay\"")), qPrintable(entry));
     QVERIFY2(entry.contains(QStringLiteral("Icon=") + m_runFolder + QStringLiteral("/icons/sentences.png")),
              qPrintable(entry));
+}
+
+void PackageTest::menuEntriesStartTheProgramsFromAnyFolder()
+{
+    if (isWindows())
+        QSKIP("a Windows folder needs no menu script");
+    if (m_wayland)
+        QSKIP("the X11 run starts the programs from their entries");
+    // A class's folder as a teacher may name it, and every character an entry's Exec line
+    // reserves. This machine's GLib starts the entries, as most menus do, the folder's programs
+    // running here from the clean system's disk.
+    const QString home = QFileInfo(m_folder).path();
+    const QString odd = home + QStringLiteral("/Клас 5-А 100% \"нові\" it's $HOME `x` \\ ;&|<>*?#()~=[]{}");
+    const QString moved = odd + QStringLiteral(" (перенесено)");
+    QVERIFY(QDir().rename(m_folder, odd));
+    // The other tests find the folder where it was, whatever fails here.
+    const auto putBack = qScopeGuard([&] {
+        for (const QString &place : {odd, moved})
+            if (!QFileInfo::exists(m_folder))
+                QDir().rename(place, m_folder);
+    });
+    QTemporaryDir menu;
+    int status = 0;
+    // What the programs see of the test's own Qt settings is not the entries' business.
+    const auto launch = [](const QString &entry) {
+        QProcess gio;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : environment.keys())
+            if (name.startsWith(QLatin1String("QT_")))
+                environment.remove(name);
+        gio.setProcessEnvironment(environment);
+        gio.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+        return gio.waitForFinished(WindowWait) && gio.exitStatus() == QProcess::NormalExit && gio.exitCode() == 0;
+    };
+    // Each program started by its entry, in its folder; then ended.
+    const auto startsFrom = [&](const QString &folder) {
+        for (const auto &[program, title] : {std::pair{QStringLiteral("sentplay"), QStringLiteral("^Старт$")},
+                                             std::pair{QStringLiteral("sentedit"), QStringLiteral("^Диктант тест $")}}) {
+            const QString entry = menu.filePath(program + QStringLiteral(".desktop"));
+            const QString text = QString::fromUtf8(fileBytes(entry));
+            const QString validated = run(QStringLiteral("desktop-file-validate"), {entry}, &status);
+            if (status != 0 || !validated.trimmed().isEmpty()) {
+                qWarning().noquote() << entry << validated << text;
+                return false;
+            }
+            // A menu leaves an entry out once this is gone.
+            if (!text.contains(QStringLiteral("\nTryExec=") + QString(folder + QLatin1Char('/') + program)
+                                       .replace(QLatin1Char('\\'), QStringLiteral("\\\\")) + QLatin1Char('\n'))) {
+                qWarning().noquote() << "no TryExec naming" << folder << text;
+                return false;
+            }
+            if (!launch(entry)) {
+                qWarning().noquote() << "gio launch failed:" << text;
+                return false;
+            }
+            const QString window = findWindow(title);
+            const qint64 pid = tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window}).trimmed().toLongLong();
+            const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+            const QString cwd = QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid));
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGTERM);
+            if (window.isEmpty() || exe != folder + QLatin1Char('/') + program || cwd != folder) {
+                qWarning().noquote() << program << "window" << window << "program" << exe << "in" << cwd;
+                return false;
+            }
+            // Gone, or left unreaped by whoever took it over from gio.
+            if (!QTest::qWaitFor([pid] { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).isEmpty(); },
+                                 WindowWait)) {
+                qWarning().noquote() << program << "did not end";
+                return false;
+            }
+        }
+        return true;
+    };
+    run(odd + QStringLiteral("/sentences-menu"), {menu.path()}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(startsFrom(odd));
+
+    // The folder moved: its entries no longer load, so no menu shows them; the script run again
+    // from the new place mends them.
+    QVERIFY(QDir().rename(odd, moved));
+    for (const QString &program : {QStringLiteral("sentplay"), QStringLiteral("sentedit")})
+        QVERIFY2(!launch(menu.filePath(program + QStringLiteral(".desktop"))), qPrintable(program));
+    run(moved + QStringLiteral("/sentences-menu"), {menu.path()}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(startsFrom(moved));
+    QVERIFY(QDir().rename(moved, m_folder));
 }
 
 void PackageTest::playerDeals(const QString &screenshotName)
