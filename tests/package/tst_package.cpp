@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVersionNumber>
 #include <QXmlStreamReader>
 #include <QtMath>
 
@@ -40,6 +42,7 @@ private slots:
     void holdsWhatItNeeds();
     void zipNamesTheTestInUtf8();
     void binariesAreStrippedAndSelfContained();
+    void binariesNeedNoNewerSystemThanToday();
     void menuEntriesNameTheFolder();
     void menuEntriesStartTheProgramsFromAnyFolder();
     void playerOpensAndDealsTheSample();
@@ -358,6 +361,52 @@ void PackageTest::editorSavesWhatIsTyped()
     QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), expected, WindowWait);
     editor.terminate();
     QVERIFY(editor.waitForFinished());
+}
+
+void PackageTest::binariesNeedNoNewerSystemThanToday()
+{
+    if (isWindows())
+        QSKIP("Windows keeps its runtime's versions in no symbol");
+    // The newest C library and C++ runtime the folder's programs and libraries may ask for:
+    // today's, those of Debian 12, on which the folder is built. Each step up shuts out the
+    // schools' computers of an older system, so a change that needs one raises these knowingly.
+    const QMap<QString, QVersionNumber> ceilings = {
+        {QStringLiteral("GLIBC"), QVersionNumber(2, 35)},
+        {QStringLiteral("GLIBCXX"), QVersionNumber(3, 4, 30)},
+        {QStringLiteral("CXXABI"), QVersionNumber(1, 3, 13)},
+    };
+    QMap<QString, QVersionNumber> highest;
+    QMap<QString, QString> neededBy;
+    QDirIterator it(m_folder, QDir::Files, QDirIterator::Subdirectories);
+    int binaries = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!fileBytes(path).startsWith("\x7f" "ELF"))
+            continue;
+        ++binaries;
+        // The versions a binary needs of the libraries it links, as the loader checks them.
+        const QString needs = run(QStringLiteral("readelf"), {QStringLiteral("-V"), QStringLiteral("-W"), path});
+        static const QRegularExpression need(QStringLiteral("Name: (GLIBC|GLIBCXX|CXXABI)_([0-9.]+)"));
+        for (auto match = need.globalMatch(needs); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QVersionNumber version = QVersionNumber::fromString(found.captured(2));
+            if (version > highest.value(found.captured(1))) {
+                highest[found.captured(1)] = version;
+                neededBy[found.captured(1)] = path.mid(m_folder.size() + 1);
+            }
+        }
+    }
+    QVERIFY(binaries >= 20);
+    for (auto ceiling = ceilings.begin(); ceiling != ceilings.end(); ++ceiling) {
+        const QString family = ceiling.key();
+        qInfo().noquote() << family << "at most" << highest.value(family).toString() << "by"
+                          << neededBy.value(family) << "(ceiling" << ceiling.value().toString() + ")";
+        QVERIFY2(!highest.value(family).isNull(), qPrintable(family));
+        QVERIFY2(highest.value(family) <= ceiling.value(),
+                 qPrintable(QStringLiteral("%1 needs %2_%3, above the ceiling %4")
+                                    .arg(neededBy.value(family), family, highest.value(family).toString(),
+                                         ceiling.value().toString())));
+    }
 }
 
 void PackageTest::menuEntriesNameTheFolder()
