@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "displayplatform.h"
 #include "screenreaders.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+// What to tell should no display platform start, chosen with the platforms.
+QString withoutDesktop;
 
 // Qt ends the program with a fatal message when no platform plugin starts; nothing of the
 // program can run then, so only the reason is told, in the pupil's and the teacher's language.
@@ -23,12 +26,7 @@ void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, cons
         qtHandler(type, context, text);
         return;
     }
-    std::fputs(QStringLiteral("Програмі потрібна графічна стільниця (Windows або Linux з X11), "
-                              "а її не знайдено. Запустіть програму зі стільниці, подвійним "
-                              "клацанням у папці програми.\n")
-                       .toUtf8()
-                       .constData(),
-               stderr);
+    std::fputs((withoutDesktop + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fputs(("(" + text.toUtf8() + ")\n").constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
@@ -39,6 +37,7 @@ void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, cons
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 {
     serveScreenReaders();
+    withoutDesktop = chooseDisplayPlatforms();
     qtHandler = qInstallMessageHandler(fatalWithoutDesktop);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(qtHandler);

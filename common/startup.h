@@ -8,8 +8,10 @@ class QApplication;
 class QWidget;
 
 // Makes the program's one application object, seen by any screen reader that runs now or
-// later. Where no graphical desktop can be reached (no display, an unknown platform), says so in
-// Ukrainian on standard error and ends the program with status 1 before any window is made.
+// later, on X11 where an X server answers, else on Wayland. Where no graphical desktop can be
+// reached (no display, one out of reach, an unknown platform), says so in Ukrainian on standard
+// error, with the cause and what to do, and ends the program with status 1 before any window is
+// made.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 
 // Tells of a failure that ends the program: always on standard error, and in a critical

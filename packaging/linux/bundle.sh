@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bundle.sh BUILD DEST VERSION: lays out in DEST the portable Linux folder of the programs built in
 # BUILD: the programs, the sample test, and every library and Qt plugin they load that a plain
-# X11 desktop lacks, all stripped and found through $ORIGIN, so that it runs from any folder
+# X11 or Wayland desktop lacks, all stripped and found through $ORIGIN, so that it runs from any folder
 # without installing anything.
 set -euo pipefail
 
@@ -22,9 +22,16 @@ cp "$root/assets/icon-128.png" "$dest/icons/sentences.png"
 cp "$root/assets/editor-icon-128.png" "$dest/icons/sentences-editor.png"
 cp "$translations/qtbase_uk.qm" "$dest/translations/"
 cp "$here/qt.conf" "$dest/"
-# The display, the JPEG chalkboard, and composed keys (dead keys, the apostrophe).
+# The display, the JPEG chalkboard, and composed keys (dead keys, the apostrophe). Wayland where
+# no X server answers (the programs try X11 first): its platform, the desktop shell's windows,
+# and Qt's own title bar with its close button for a compositor that draws none. Qt 6.4 draws
+# that title bar only where a client buffer integration has started, so the EGL one comes too,
+# though the programs paint into shared memory.
 for plugin in platforms/libqxcb.so imageformats/libqjpeg.so \
-    platforminputcontexts/libcomposeplatforminputcontextplugin.so; do
+    platforminputcontexts/libcomposeplatforminputcontextplugin.so \
+    platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so \
+    wayland-decoration-client/libbradient.so \
+    wayland-graphics-integration-client/libqt-plugin-wayland-egl.so; do
     mkdir -p "$dest/plugins/$(dirname "$plugin")"
     cp "$plugins/$plugin" "$dest/plugins/$plugin"
 done

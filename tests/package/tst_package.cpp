@@ -13,16 +13,23 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVersionNumber>
 #include <QXmlStreamReader>
 #include <QtMath>
 
+#include <csignal>
 #include <unistd.h>
 
 // A download as a teacher gets it, unpacked and started on a machine with nothing of the
 // project's on it: the Linux folder as an ordinary user of a clean Debian, the Windows folder
-// under Wine. SENT_PACKAGE says which.
+// under Wine. SENT_PACKAGE says which. SENT_SESSION=wayland runs the Linux folder on a Wayland
+// compositor without X (tests/package/wayland.sh), where no tool moves the pointer or types:
+// there the screen is read through the compositor's screenshooter and the editor is filled
+// through the accessibility bus.
 class PackageTest : public QObject
 {
     Q_OBJECT
@@ -35,7 +42,9 @@ private slots:
     void holdsWhatItNeeds();
     void zipNamesTheTestInUtf8();
     void binariesAreStrippedAndSelfContained();
+    void binariesNeedNoNewerSystemThanToday();
     void menuEntriesNameTheFolder();
+    void menuEntriesStartTheProgramsFromAnyFolder();
     void playerOpensAndDealsTheSample();
     void playerPlaysTheSampleByPointer();
     void editorSavesWhatIsTyped();
@@ -53,6 +62,10 @@ private slots:
 
 private:
     bool isWindows() const { return m_system == QLatin1String("windows"); }
+    // The screen as the Wayland compositor shows it, kept under the name given.
+    QImage waylandScreenshot(const QString &name) const;
+    // The same as playerDeals, on Wayland: the cards and the window's title bar on the screen.
+    void playerDealsOnWayland(const QString &screenshotName);
     QString archive() const;
     // Starts one of the two programs from the unpacked folder.
     void start(QProcess &process, const QString &program) const;
@@ -63,6 +76,7 @@ private:
     QList<PeResource> exeResources(const QString &exe) const;
 
     QString m_system;
+    bool m_wayland = false;
     // What the screenshots' names begin with: the system, the Wine's DPI and the screen's size
     // where they are set.
     QString m_shots;
@@ -121,7 +135,14 @@ void PackageTest::initTestCase()
     m_system = qEnvironmentVariable("SENT_PACKAGE");
     QVERIFY2(m_system == QLatin1String("linux") || isWindows(), "SENT_PACKAGE: linux or windows");
     QVERIFY2(QFile::exists(archive()), qPrintable(archive() + QStringLiteral(" (scripts/package makes it)")));
-    QVERIFY(!tool(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty());
+    m_wayland = qEnvironmentVariable("SENT_SESSION") == QLatin1String("wayland");
+    if (m_wayland) {
+        QVERIFY2(!isWindows(), "Wayland is for the Linux folder");
+        QVERIFY2(qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("DISPLAY"),
+                 "run on Wayland alone, by tests/package/wayland.sh");
+    } else {
+        QVERIFY(!tool(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty());
+    }
 
     const int panel = qEnvironmentVariableIntValue("SENT_PANEL");
     if (panel > 0) {
@@ -129,7 +150,7 @@ void PackageTest::initTestCase()
         QVERIFY(m_taskbar);
     }
     int status = 0;
-    m_shots = m_system;
+    m_shots = m_system + (m_wayland ? QStringLiteral("-wayland") : QString());
     const QString logPixels = qEnvironmentVariable("SENT_WINE_LOGPIXELS");
     if (isWindows() && !logPixels.isEmpty()) {
         QVERIFY(m_wineHome.isValid());
@@ -208,6 +229,14 @@ void PackageTest::holdsWhatItNeeds_data()
     QTest::newRow("editor") << "sentedit" << "sentedit.exe";
     QTest::newRow("Qt's paths") << "qt.conf" << "qt.conf";
     QTest::newRow("display") << "plugins/platforms/libqxcb.so" << "platforms/qwindows.dll";
+    QTest::newRow("Wayland") << "plugins/platforms/libqwayland-generic.so" << "platforms/qwindows.dll";
+    QTest::newRow("Wayland's windows")
+            << "plugins/wayland-shell-integration/libxdg-shell.so" << "platforms/qwindows.dll";
+    QTest::newRow("Wayland's title bar")
+            << "plugins/wayland-decoration-client/libbradient.so" << "platforms/qwindows.dll";
+    QTest::newRow("Wayland's title bar drawn")
+            << "plugins/wayland-graphics-integration-client/libqt-plugin-wayland-egl.so"
+            << "platforms/qwindows.dll";
     QTest::newRow("chalkboard") << "plugins/imageformats/libqjpeg.so" << "imageformats/qjpeg.dll";
     QTest::newRow("composed keys or style")
             << "plugins/platforminputcontexts/libcomposeplatforminputcontextplugin.so"
@@ -296,6 +325,29 @@ void PackageTest::editorSavesWhatIsTyped()
 {
     QProcess editor;
     start(editor, QStringLiteral("sentedit"));
+    if (m_wayland) {
+        // Every box, a line break in the first, through the accessibility bus, as a switch
+        // user's tool fills them; then its save button pressed there too.
+        m_typed.clear();
+        for (int row = 1; row <= 12; ++row)
+            m_typed << QStringLiteral("Речення %1 почато,").arg(row)
+                    << QStringLiteral("а його кінець — м’який %1.").arg(row);
+        m_typed[0] = QStringLiteral("Ґава сіла\r\nна тин,");
+        QProcess fill;
+        fill.start(QStringLiteral(FILL_EDITOR_SCRIPT), {});
+        QVERIFY(fill.waitForStarted());
+        for (const QString &text : std::as_const(m_typed))
+            fill.write(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).toUtf8() + '\n');
+        fill.closeWriteChannel();
+        QVERIFY(fill.waitForFinished(2 * WindowWait));
+        QVERIFY2(fill.exitCode() == 0, fill.readAllStandardError().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(fileBytes(m_folder + QStringLiteral("/Тест.txt")), testFileBytes(m_typed), WindowWait);
+        waylandScreenshot(m_shots + QStringLiteral("-editor-saved.png"));
+        QCOMPARE(editor.state(), QProcess::Running);
+        editor.terminate();
+        QVERIFY(editor.waitForFinished());
+        return;
+    }
     const QString window = findWindow(QStringLiteral("^Диктант тест $"));
     QVERIFY2(!window.isEmpty(), editor.readAllStandardError().constData());
     QCOMPARE(windowName(window), QStringLiteral("Диктант тест "));
@@ -313,6 +365,52 @@ void PackageTest::editorSavesWhatIsTyped()
     QVERIFY(editor.waitForFinished());
 }
 
+void PackageTest::binariesNeedNoNewerSystemThanToday()
+{
+    if (isWindows())
+        QSKIP("Windows keeps its runtime's versions in no symbol");
+    // The newest C library and C++ runtime the folder's programs and libraries may ask for:
+    // today's, those of Debian 12, on which the folder is built. Each step up shuts out the
+    // schools' computers of an older system, so a change that needs one raises these knowingly.
+    const QMap<QString, QVersionNumber> ceilings = {
+        {QStringLiteral("GLIBC"), QVersionNumber(2, 35)},
+        {QStringLiteral("GLIBCXX"), QVersionNumber(3, 4, 30)},
+        {QStringLiteral("CXXABI"), QVersionNumber(1, 3, 13)},
+    };
+    QMap<QString, QVersionNumber> highest;
+    QMap<QString, QString> neededBy;
+    QDirIterator it(m_folder, QDir::Files, QDirIterator::Subdirectories);
+    int binaries = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!fileBytes(path).startsWith("\x7f" "ELF"))
+            continue;
+        ++binaries;
+        // The versions a binary needs of the libraries it links, as the loader checks them.
+        const QString needs = run(QStringLiteral("readelf"), {QStringLiteral("-V"), QStringLiteral("-W"), path});
+        static const QRegularExpression need(QStringLiteral("Name: (GLIBC|GLIBCXX|CXXABI)_([0-9.]+)"));
+        for (auto match = need.globalMatch(needs); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const QVersionNumber version = QVersionNumber::fromString(found.captured(2));
+            if (version > highest.value(found.captured(1))) {
+                highest[found.captured(1)] = version;
+                neededBy[found.captured(1)] = path.mid(m_folder.size() + 1);
+            }
+        }
+    }
+    QVERIFY(binaries >= 20);
+    for (auto ceiling = ceilings.begin(); ceiling != ceilings.end(); ++ceiling) {
+        const QString family = ceiling.key();
+        qInfo().noquote() << family << "at most" << highest.value(family).toString() << "by"
+                          << neededBy.value(family) << "(ceiling" << ceiling.value().toString() + ")";
+        QVERIFY2(!highest.value(family).isNull(), qPrintable(family));
+        QVERIFY2(highest.value(family) <= ceiling.value(),
+                 qPrintable(QStringLiteral("%1 needs %2_%3, above the ceiling %4")
+                                    .arg(neededBy.value(family), family, highest.value(family).toString(),
+                                         ceiling.value().toString())));
+    }
+}
+
 void PackageTest::menuEntriesNameTheFolder()
 {
     if (isWindows())
@@ -327,8 +425,99 @@ void PackageTest::menuEntriesNameTheFolder()
              qPrintable(entry));
 }
 
+void PackageTest::menuEntriesStartTheProgramsFromAnyFolder()
+{
+    if (isWindows())
+        QSKIP("a Windows folder needs no menu script");
+    if (m_wayland)
+        QSKIP("the X11 run starts the programs from their entries");
+    // A class's folder as a teacher may name it, and every character an entry's Exec line
+    // reserves. This machine's GLib starts the entries, as most menus do, the folder's programs
+    // running here from the clean system's disk.
+    const QString home = QFileInfo(m_folder).path();
+    const QString odd = home + QStringLiteral("/Клас 5-А 100% \"нові\" it's $HOME `x` \\ ;&|<>*?#()~=[]{}");
+    const QString moved = odd + QStringLiteral(" (перенесено)");
+    QVERIFY(QDir().rename(m_folder, odd));
+    // The other tests find the folder where it was, whatever fails here.
+    const auto putBack = qScopeGuard([&] {
+        for (const QString &place : {odd, moved})
+            if (!QFileInfo::exists(m_folder))
+                QDir().rename(place, m_folder);
+    });
+    QTemporaryDir menu;
+    int status = 0;
+    // What the programs see of the test's own Qt settings is not the entries' business.
+    const auto launch = [](const QString &entry) {
+        QProcess gio;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : environment.keys())
+            if (name.startsWith(QLatin1String("QT_")))
+                environment.remove(name);
+        gio.setProcessEnvironment(environment);
+        gio.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+        return gio.waitForFinished(WindowWait) && gio.exitStatus() == QProcess::NormalExit && gio.exitCode() == 0;
+    };
+    // Each program started by its entry, in its folder; then ended.
+    const auto startsFrom = [&](const QString &folder) {
+        for (const auto &[program, title] : {std::pair{QStringLiteral("sentplay"), QStringLiteral("^Старт$")},
+                                             std::pair{QStringLiteral("sentedit"), QStringLiteral("^Диктант тест $")}}) {
+            const QString entry = menu.filePath(program + QStringLiteral(".desktop"));
+            const QString text = QString::fromUtf8(fileBytes(entry));
+            const QString validated = run(QStringLiteral("desktop-file-validate"), {entry}, &status);
+            if (status != 0 || !validated.trimmed().isEmpty()) {
+                qWarning().noquote() << entry << validated << text;
+                return false;
+            }
+            // A menu leaves an entry out once this is gone.
+            if (!text.contains(QStringLiteral("\nTryExec=") + QString(folder + QLatin1Char('/') + program)
+                                       .replace(QLatin1Char('\\'), QStringLiteral("\\\\")) + QLatin1Char('\n'))) {
+                qWarning().noquote() << "no TryExec naming" << folder << text;
+                return false;
+            }
+            if (!launch(entry)) {
+                qWarning().noquote() << "gio launch failed:" << text;
+                return false;
+            }
+            const QString window = findWindow(title);
+            const qint64 pid = tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window}).trimmed().toLongLong();
+            const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+            const QString cwd = QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid));
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGTERM);
+            if (window.isEmpty() || exe != folder + QLatin1Char('/') + program || cwd != folder) {
+                qWarning().noquote() << program << "window" << window << "program" << exe << "in" << cwd;
+                return false;
+            }
+            // Gone, or left unreaped by whoever took it over from gio.
+            if (!QTest::qWaitFor([pid] { return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).isEmpty(); },
+                                 WindowWait)) {
+                qWarning().noquote() << program << "did not end";
+                return false;
+            }
+        }
+        return true;
+    };
+    run(odd + QStringLiteral("/sentences-menu"), {menu.path()}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(startsFrom(odd));
+
+    // The folder moved: its entries no longer load, so no menu shows them; the script run again
+    // from the new place mends them.
+    QVERIFY(QDir().rename(odd, moved));
+    for (const QString &program : {QStringLiteral("sentplay"), QStringLiteral("sentedit")})
+        QVERIFY2(!launch(menu.filePath(program + QStringLiteral(".desktop"))), qPrintable(program));
+    run(moved + QStringLiteral("/sentences-menu"), {menu.path()}, &status);
+    QCOMPARE(status, 0);
+    QVERIFY(startsFrom(moved));
+    QVERIFY(QDir().rename(moved, m_folder));
+}
+
 void PackageTest::playerDeals(const QString &screenshotName)
 {
+    if (m_wayland) {
+        playerDealsOnWayland(screenshotName);
+        return;
+    }
     QProcess player;
     start(player, QStringLiteral("sentplay"));
     const QString window = findWindow(QStringLiteral("^Старт$"));
@@ -413,8 +602,86 @@ QString describeLines(const QList<QRect> &lines, const QStringList &readings)
 
 } // namespace
 
+QImage PackageTest::waylandScreenshot(const QString &name) const
+{
+    // weston-screenshooter names its picture after the time, in the folder it runs in.
+    QTemporaryDir folder;
+    QProcess shooter;
+    shooter.setWorkingDirectory(folder.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(WindowWait) || shooter.exitCode() != 0) {
+        qWarning().noquote() << "weston-screenshooter:" << shooter.readAllStandardError();
+        return {};
+    }
+    const QStringList taken = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+    if (taken.size() != 1)
+        return {};
+    const QString path = screenshotPath(name);
+    QFile::remove(path);
+    QFile::rename(folder.filePath(taken.first()), path);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+void PackageTest::playerDealsOnWayland(const QString &screenshotName)
+{
+    QProcess player;
+    start(player, QStringLiteral("sentplay"));
+    // Twelve lines of the beginnings' blue and twelve of the endings' violet, side by side.
+    QImage shown;
+    QList<QRect> beginnings, endings;
+    const bool dealt = QTest::qWaitFor(
+            [&] {
+                shown = waylandScreenshot(screenshotName);
+                beginnings = inkLines(shown, shown.rect(), beginningInk, 12);
+                endings = inkLines(shown, shown.rect(), endingInk, 12);
+                return beginnings.size() == 12 && endings.size() == 12;
+            },
+            WindowWait);
+    QVERIFY2(dealt, qPrintable(QStringLiteral("%1 blue lines, %2 violet ones; %3")
+                                       .arg(beginnings.size()).arg(endings.size())
+                                       .arg(QString::fromUtf8(player.readAllStandardError()))));
+    QRect cards;
+    for (const QRect &line : beginnings + endings)
+        cards |= line;
+    QVERIFY(beginnings.first().right() < endings.first().left());
+
+    // Above the cards, Qt's own title bar, as weston draws none: a band of one light colour
+    // across the window, which is maximised, with the title in its middle and the close button
+    // at its right end, both in a darker grey.
+    // Upwards from the cards, left of the board, where nothing but the bar is drawn: first the
+    // window's own grey, then the bar.
+    const int x = shown.width() / 8;
+    int bottom = cards.top();
+    while (bottom > 0 && shown.pixelColor(x, bottom - 1) == shown.pixelColor(x, cards.top()))
+        --bottom;
+    --bottom;
+    const QColor bar = shown.pixelColor(x, std::max(bottom, 0));
+    int top = bottom;
+    while (top > 0 && shown.pixelColor(x, top - 1) == bar)
+        --top;
+    const QRect band(0, top, shown.width(), bottom - top + 1);
+    QVERIFY2(band.height() >= 16 && band.height() <= 80 && bar.lightness() > 200,
+             qPrintable(QStringLiteral("a band %1 pixels high at %2 in %3")
+                                .arg(band.height()).arg(top).arg(bar.name())));
+    const auto glyph = [&bar](const QColor &c) { return c.lightness() < bar.lightness() - 30; };
+    const QRect title(band.width() / 3, band.top(), band.width() / 3, band.height());
+    const QRect close(band.right() - band.height() * 2, band.top(), band.height() * 2, band.height());
+    const QRect between(band.width() * 2 / 3 + 10, band.top(), close.left() - band.width() * 2 / 3 - 110, band.height());
+    QVERIFY2(pixelsLike(shown, title, glyph) > 20, "no title in the bar");
+    QVERIFY2(pixelsLike(shown, close, glyph) > 20, "no close button in the bar");
+    QCOMPARE(pixelsLike(shown, between, glyph), 0);
+    const QString read = readLine(shown, inkLines(shown, title, glyph, 1).value(0).adjusted(-4, -4, 4, 4), glyph);
+    QVERIFY2(readingDistance(read, QStringLiteral("Старт")) == 0, qPrintable(read));
+
+    QCOMPARE(player.state(), QProcess::Running);
+    player.terminate();
+    QVERIFY(player.waitForFinished());
+}
+
 void PackageTest::playerPlaysTheSampleByPointer()
 {
+    if (m_wayland)
+        QSKIP("no tool moves the pointer on Wayland; the X11 run plays the game");
     // The sample's twelve pairs, and the cards as the player captions them.
     const QStringList entries = readTestFileAt(QStringLiteral(SAMPLE_TEST_PATH));
     QCOMPARE(entries.size(), 24);
@@ -542,6 +809,8 @@ void PackageTest::playerDealsTheSavedTest()
 
 void PackageTest::playerWithoutTestReportsAndExits()
 {
+    if (m_wayland)
+        QSKIP("no key reaches the message box on Wayland; the X11 run answers it");
     const QString test = m_folder + QStringLiteral("/Тест.txt");
     const QString away = m_folder + QStringLiteral("/away.txt");
     QVERIFY(QFile::rename(test, away));
@@ -569,6 +838,8 @@ void PackageTest::playerWithoutTestReportsAndExits()
 
 void PackageTest::editorShowsTheDesignsColours()
 {
+    if (m_wayland)
+        QSKIP("no tool types on Wayland; the X11 run reads the editor's colours as it is typed into");
     QProcess editor;
     start(editor, QStringLiteral("sentedit"));
     const QString window = findWindow(QStringLiteral("^Диктант тест $"));
@@ -811,6 +1082,8 @@ void PackageTest::exesCarryTheirOwnIcons()
 
 void PackageTest::windowsShowTheirOwnIcons()
 {
+    if (m_wayland)
+        QSKIP("a Wayland window has no icon of its own; the X11 run reads them");
     if (!m_winePrefix.isEmpty())
         QSKIP("at another DPI Windows asks a window for an icon of another size, scaled from the "
               "programs' pictures; the run at 96 dpi compares the pictures themselves");
