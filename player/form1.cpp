@@ -343,6 +343,12 @@ void Form1::cardFocused(int n)
     mirror();
 }
 
+QString Form1::cardName(int n) const
+{
+    const QString caption = m_cards[n]->text();
+    return n == m_verdictCard ? m_verdict + QLatin1Char(' ') + caption : caption;
+}
+
 void Form1::pressCard(int n)
 {
     m_board.activate(n);
@@ -458,6 +464,29 @@ void Form1::mirror()
         if (card.visible && label->isHidden())
             label->show();
     }
+    // A drop's outcome is said first, before the card the focus goes on to: as the start of that
+    // card's name, in the one utterance a screen reader makes on its arrival (one said apart
+    // would be cut off by it), for as long as the focus stays there. Where the focus stays, or
+    // comes to the last sentence at the end of the game, the notification below says it, after
+    // anything the arrival says.
+    const Report &report = m_board.report();
+    const bool freshReport = report.number != m_toldReport;
+    const int focused = m_board.focusedCard();
+    const bool focusMoves = focused && focusWidget() != m_cards[focused];
+    int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
+    if (freshReport && report.verdict)
+        verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
+    if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict)) {
+        const int was = m_verdictCard;
+        m_verdictCard = verdictCard;
+        m_verdict = verdictCard ? report.text : QString();
+        for (int n : {was, verdictCard}) {
+            if (!n)
+                continue;
+            QAccessibleEvent named(m_cards[n], QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+        }
+    }
     // Told before the focus moves, so that a screen reader reads the new state on arrival.
     for (int n = 1; n <= BoardState::CardCount; ++n) {
         const QString description = m_board.description(n);
@@ -481,8 +510,6 @@ void Form1::mirror()
         m_mirroredPicked = picked;
     }
     // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
-    const int focused = m_board.focusedCard();
-    const bool focusMoves = focused && focusWidget() != m_cards[focused];
     if (focusMoves)
         m_cards[focused]->setFocus(Qt::OtherFocusReason);
     for (int n = 1; n <= BoardState::CardCount; ++n)
@@ -509,10 +536,11 @@ void Form1::mirror()
     // A report on the card that the focus has just reached is read with it, as its description;
     // any other is told by the notification, which names the card. Whatever comes next takes
     // the last words away, so that a review of the screen does not meet them later.
-    const Report &report = m_board.report();
-    if (report.number != m_toldReport) {
+    if (freshReport) {
         m_toldReport = report.number;
-        if (report.card && !(focusMoves && report.card == focused))
+        if (report.verdict && !m_verdictCard)
+            m_announcer->say(report.text);
+        else if (report.card && !report.verdict && !(focusMoves && report.card == focused))
             m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
         else
             m_announcer->withdraw();
