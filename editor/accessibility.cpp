@@ -177,6 +177,27 @@ private:
     int atCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
 
+// Hands a box the focus it is given by the keyboard as focus given by the program, on which
+// a line edit selects nothing.
+class UnselectedOnTab : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        QFocusEvent given(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(watched, &given);
+        return true;
+    }
+};
+
 QAccessibleInterface *boxAccessibility(const QString &, QObject *object)
 {
     auto *box = qobject_cast<QLineEdit *>(object);
@@ -191,6 +212,11 @@ void installBoxAccessibility()
 {
     // Qt keeps a factory once however often it is installed.
     QAccessible::installFactory(boxAccessibility);
+}
+
+void keepTextUnselectedOnTab(QLineEdit &box)
+{
+    box.installEventFilter(new UnselectedOnTab(&box));
 }
 
 void describeOnceAtStart(QWidget &form)

@@ -277,6 +277,7 @@ void Form1::createControls()
             auto *line = new QLineEdit(QStringLiteral("Text%1").arg(n), this);
             line->setMaxLength(std::numeric_limits<int>::max());
             m_lines[n] = line;
+            keepTextUnselectedOnTab(*line);
             box = line;
         }
         box->setObjectName(QStringLiteral("Text%1").arg(n));

@@ -1098,6 +1098,14 @@ void EditorTest::boxesReadWhole()
         covered = std::max(covered, end);
     }
     QCOMPARE(covered, text.size());
+    // Tab into the box selects nothing, so that a screen reader reads the name before the text.
+    if (n > 1) {
+        box(*form, n - 1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(*form, n));
+        QCOMPARE(textInterface->selectionCount(), 0);
+        QVERIFY(!qobject_cast<QLineEdit *>(box(*form, n))->hasSelectedText());
+    }
 }
 
 void EditorTest::controlsLookAsDesigned()
