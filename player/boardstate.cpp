@@ -400,6 +400,8 @@ QList<int> BoardState::screenOrder() const
 QList<int> BoardState::walkOrder() const
 {
     QList<int> order = screenOrder();
+    if (allJoined())
+        return order;
     order.removeIf([this](int n) { return n != m_focused && !open(n); });
     return order;
 }

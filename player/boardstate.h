@@ -94,7 +94,8 @@ public:
     QList<int> screenOrder() const;
     // The cards that Tab and the arrows visit, in screen order: the visible cards but the
     // sentences already joined, which have nothing left to do; the focused card is kept in it
-    // wherever it stands, so that a walk can go on from there. Empty before the deal.
+    // wherever it stands, so that a walk can go on from there. Once every sentence is joined,
+    // all of them, to be read again. Empty before the deal.
     QList<int> walkOrder() const;
     // The card that has the keyboard focus, or 0 (before the deal).
     int focusedCard() const { return m_focused; }

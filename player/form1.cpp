@@ -439,7 +439,27 @@ const QWidget &Form1::pickFrame() const
 void Form1::mirror()
 {
     m_mirroring = true;
-    for (int n = 1; n <= BoardState::CardCount; ++n) {
+    // A drop's outcome is said first, before the card the focus goes on to: as the start of that
+    // card's name, in the one utterance a screen reader makes on its arrival (one said apart
+    // would be cut off by it), for as long as the focus stays there. Where the focus stays, or
+    // comes to the last sentence at the end of the game, the notification below says it, after
+    // anything the arrival says.
+    const Report &report = m_board.report();
+    const bool freshReport = report.number != m_toldReport;
+    const int focused = m_board.focusedCard();
+    const bool focusMoves = focused && focusWidget() != m_cards[focused];
+    int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
+    if (freshReport && report.verdict)
+        verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
+    std::array<bool, BoardState::CardCount + 1> renamed{};
+    if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict)) {
+        renamed[m_verdictCard] = true;
+        renamed[verdictCard] = true;
+        m_verdictCard = verdictCard;
+        m_verdict = verdictCard ? report.text : QString();
+    }
+
+    auto mirrorCard = [this, &renamed](int n) {
         const Card &card = m_board.card(n);
         CardLabel *label = m_cards[n];
         // Only a join changes a caption; a drag should not pay for converting 24 of them.
@@ -463,39 +483,29 @@ void Form1::mirror()
             label->setFocusPolicy(policy);
         if (card.visible && label->isHidden())
             label->show();
-    }
-    // A drop's outcome is said first, before the card the focus goes on to: as the start of that
-    // card's name, in the one utterance a screen reader makes on its arrival (one said apart
-    // would be cut off by it), for as long as the focus stays there. Where the focus stays, or
-    // comes to the last sentence at the end of the game, the notification below says it, after
-    // anything the arrival says.
-    const Report &report = m_board.report();
-    const bool freshReport = report.number != m_toldReport;
-    const int focused = m_board.focusedCard();
-    const bool focusMoves = focused && focusWidget() != m_cards[focused];
-    int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
-    if (freshReport && report.verdict)
-        verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
-    if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict)) {
-        const int was = m_verdictCard;
-        m_verdictCard = verdictCard;
-        m_verdict = verdictCard ? report.text : QString();
-        for (int n : {was, verdictCard}) {
-            if (!n)
-                continue;
-            QAccessibleEvent named(m_cards[n], QAccessible::NameChanged);
+        if (renamed[n] && !captionChanged) {
+            QAccessibleEvent named(label, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&named);
         }
-    }
-    // Told before the focus moves, so that a screen reader reads the new state on arrival.
-    for (int n = 1; n <= BoardState::CardCount; ++n) {
         const QString description = m_board.description(n);
         if (description != m_mirroredDescriptions[n]) {
             m_mirroredDescriptions[n] = description;
-            QAccessibleEvent changed(m_cards[n], QAccessible::DescriptionChanged);
+            QAccessibleEvent changed(label, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&changed);
         }
+    };
+    // A screen reader speaks any change to the card it is on: the card the focus comes to is
+    // made what it is before the focus arrives, so that it is read so on arrival, and every
+    // other card changes once the focus has left it. The focus moves before a card is hidden,
+    // so that Qt never looks for a new focus itself.
+    const int arriving = focusMoves ? focused : 0;
+    if (arriving) {
+        mirrorCard(arriving);
+        m_cards[arriving]->setFocus(Qt::OtherFocusReason);
     }
+    for (int n = 1; n <= BoardState::CardCount; ++n)
+        if (n != arriving)
+            mirrorCard(n);
     // The held card is checked, as a screen reader sees it.
     const int picked = m_board.pickedCard();
     if (picked != m_mirroredPicked) {
@@ -509,9 +519,6 @@ void Form1::mirror()
         }
         m_mirroredPicked = picked;
     }
-    // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
-    if (focusMoves)
-        m_cards[focused]->setFocus(Qt::OtherFocusReason);
     for (int n = 1; n <= BoardState::CardCount; ++n)
         if (!m_board.card(n).visible && !m_cards[n]->isHidden())
             m_cards[n]->hide();

@@ -1231,15 +1231,18 @@ void BoardTest::walkPassesJoinedSentences()
         }
         QVERIFY(board.joinedSentence(2 * k - 1));
         QCOMPARE(board.screenOrder().size(), 24 - k);
-        QCOMPARE(board.walkOrder().size(), 24 - 2 * k + (k == 12 ? 1 : 0));
+        // Once the game is over, the walk reads the sentences again.
+        QCOMPARE(board.walkOrder().size(), k < 12 ? 24 - 2 * k : 12);
         for (int n : board.walkOrder())
-            QVERIFY(n == board.focusedCard() || !board.joinedSentence(n));
+            QVERIFY(n == board.focusedCard() || !board.joinedSentence(n) || k == 12);
         // The focus went on to a card still open; after the last join it stays with the sentence.
         QCOMPARE(board.joinedSentence(board.focusedCard()), k == 12);
     }
     QCOMPARE(board.focusedCard(), 23);
     QCOMPARE(board.v1(), 12);
     QVERIFY(!board.p1());
+    board.focusNext();
+    QCOMPARE(board.focusedCard(), board.screenOrder().value((board.screenOrder().indexOf(23) + 1) % 12));
 
     // Shift+Tab and the arrows pass them by as well: with Label1 and Label9, the two top cards
     // of the left column, joined, the walk back from Label3 goes round to the bottom of the
