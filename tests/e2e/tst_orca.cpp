@@ -45,9 +45,13 @@ bool waitUntil(const std::function<bool()> &done, int timeout)
     return done();
 }
 
+// Keys pressed so far, for the record.
+int keysPressed = 0;
+
 // A key (an xdotool name), or keys one after another between blanks, on the focused window.
 void press(const QString &name)
 {
+    keysPressed += int(name.count(QLatin1Char(' '))) + 1;
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), QStringList(QStringLiteral("key")) + name.split(QLatin1Char(' ')));
     waitUntil([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, WindowWait);
@@ -136,11 +140,21 @@ public:
         return first();
     }
 
-    // Everything said since the mark, for counting.
-    QStringList saidSinceMark()
+    // How many utterances Orca has made so far, whatever the mark.
+    qsizetype position()
     {
         read();
-        return m_said.mid(m_from);
+        return m_said.size();
+    }
+
+    // The words of every utterance from `position` on.
+    int wordsSince(qsizetype position)
+    {
+        read();
+        int words = 0;
+        for (qsizetype i = position; i < m_said.size(); ++i)
+            words += int(m_said.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+        return words;
     }
 
     // How often Orca has said these words since the mark, once it has said them at all.
@@ -405,13 +419,9 @@ void OrcaTest::wholeGameIsHeard()
     auto focused = [&window] { return window.board().focusedCard(); };
     // Keys pressed and words heard through the game, for the record; and the Tabs that landed
     // on a sentence already joined, which should be none.
-    int keys = 0;
-    int words = 0;
+    const int keysBefore = keysPressed;
+    const qsizetype saidBefore = m_orca.position();
     int tabsOnSentences = 0;
-    auto count = [&] {
-        for (const QString &said : m_orca.saidSinceMark())
-            words += int(said.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
-    };
     // Tab or Shift+Tab, whichever is shorter, until card n has the focus, each step waited for
     // in the window; then until Orca, which reads where the focus comes to rest, has said so.
     auto tabTo = [&](int n) {
@@ -424,27 +434,21 @@ void OrcaTest::wholeGameIsHeard()
         for (int steps = 0; steps < 24 && focused() != n; ++steps) {
             const int was = focused();
             press(step);
-            ++keys;
             if (!waitUntil([&] { return focused() != was; }, WindowWait))
                 return false;
             tabsOnSentences += window.board().joinedSentence(focused());
         }
-        const bool heard = focused() == n && m_orca.waitToHear(arrival(n));
-        count();
-        return heard;
+        return focused() == n && m_orca.waitToHear(arrival(n));
     };
     // Space on the focused card; Orca's first words then are `first`, and later it says
     // `then`.
     auto spaceHeard = [&](const QString &first, const QString &then) {
         m_orca.mark();
         press(QStringLiteral("space"));
-        ++keys;
         const QString said = m_orca.firstHeard(QStringLiteral("пробіл"));
-        const bool heard = (said.startsWith(first.simplified())
-                            || said.startsWith(QStringLiteral("сповіщення ") + first.simplified()))
+        return (said.startsWith(first.simplified())
+                || said.startsWith(QStringLiteral("сповіщення ") + first.simplified()))
                 && m_orca.waitToHear(then);
-        count();
-        return heard;
     };
     auto heard = [this] { return m_orca.heard(); };
     // Orca reads the window and the card that has the focus before anything is pressed.
@@ -479,7 +483,6 @@ void OrcaTest::wholeGameIsHeard()
     // A card held, each card it may go on says so after its own words.
     QVERIFY(tabTo(1));
     QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("картку піднято")), heard());
-    ++keys;
     QVERIFY(tabTo(2));
     QVERIFY2(m_orca.waitToHearInOrder({arrival(2), QStringLiteral("покласти сюди")}), heard());
     // A beginning dropped on its ending: the first words are the join, the score and the pairs
@@ -505,7 +508,6 @@ void OrcaTest::wholeGameIsHeard()
     // An ending dropped on its beginning: the join is said first, then where the focus goes on.
     QVERIFY(tabTo(4));
     QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("%1: картку піднято").arg(caption(4))), heard());
-    ++keys;
     QVERIFY(tabTo(3));
     QVERIFY2(spaceHeard(QStringLiteral("речення складено. Так 2, Ні 1, Оцінка 7. Залишилося 10 пар."),
                         QStringLiteral("звичайна кнопка")),
@@ -521,10 +523,7 @@ void OrcaTest::wholeGameIsHeard()
         const int picked = k % 2 ? 2 * k - 1 : 2 * k;
         const int target = k % 2 ? 2 * k : 2 * k - 1;
         QVERIFY(tabTo(picked));
-        m_orca.mark();
         QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("картку піднято")), heard());
-        count();
-        ++keys;
         QVERIFY(tabTo(target));
         const QString score = QStringLiteral("Так %1, Ні 1, Оцінка %2.").arg(k).arg(11 * k / (k + 1));
         const QString told = k < 12 ? QStringLiteral("речення складено. ") + score + QLatin1Char(' ') + left.at(k)
@@ -535,7 +534,8 @@ void OrcaTest::wholeGameIsHeard()
     }
     QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
     QCOMPARE(tabsOnSentences, 0);
-    qInfo("A whole game by Tab and Space: %d keys, %d words heard", keys, words);
+    qInfo("A whole game by Tab and Space: %d keys, %d words heard", keysPressed - keysBefore,
+          m_orca.wordsSince(saidBefore));
 
     // Orca's command for the status bar (Insert with the keypad's Enter, twice) reads the score.
     m_orca.mark();
