@@ -147,6 +147,16 @@ public:
         return m_said.size();
     }
 
+    // How often Orca has said these words from `position` on, whatever the mark.
+    int timesHeardSince(qsizetype position, const QString &words)
+    {
+        read();
+        int times = 0;
+        for (qsizetype i = position; i < m_said.size(); ++i)
+            times += int(m_said.at(i).count(words.simplified()));
+        return times;
+    }
+
     // The words of every utterance from `position` on.
     int wordsSince(qsizetype position)
     {
@@ -545,7 +555,9 @@ void OrcaTest::wholeGameIsHeard()
     m_orca.mark();
     press(QStringLiteral("KP_Enter"));
     QVERIFY2(m_orca.waitToHear(QStringLiteral("Пропуск")), heard());
-    QCOMPARE(m_orca.timesHeard(QStringLiteral("Space")), 0);
+    // Nothing the programs said all along named a key or a button in English.
+    QCOMPARE(m_orca.timesHeardSince(0, QStringLiteral("Space")), 0);
+    QCOMPARE(m_orca.timesHeardSince(0, QStringLiteral("OK")), 0);
 
     // Orca's review of the screen, from its top line down (Insert with the keypad's 7, then the
     // keypad's 9, in Orca's desktop layout), reads the score whole, never its lines run into a
