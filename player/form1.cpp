@@ -541,8 +541,9 @@ void Form1::mirror()
     }
 
     // A report on the card that the focus has just reached is read with it, as its description;
-    // any other is told by the notification, which names the card. Whatever comes next takes
-    // the last words away, so that a review of the screen does not meet them later.
+    // any other is told by the notification, which names the card, and a drop's outcome that did
+    // not go with the focus by the notification alone. Whatever comes next takes the last words
+    // away, so that a review of the screen does not meet them later.
     if (freshReport) {
         m_toldReport = report.number;
         if (report.verdict && !m_verdictCard)
