@@ -5,6 +5,30 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// The few of Qt's own words that its Ukrainian translation leaves in English, where a screen
+// reader would spell them out letter by letter.
+class MissingUkrainianTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "OK") == 0)
+            return QStringLiteral("Гаразд");
+        return QString();
+    }
+};
+
+} // namespace
+
 void useUkrainianQtTexts(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
@@ -13,4 +37,6 @@ void useUkrainianQtTexts(QCoreApplication &app)
         app.installTranslator(translator);
     else
         delete translator;
+    // Installed last, so asked first.
+    app.installTranslator(new MissingUkrainianTexts(&app));
 }

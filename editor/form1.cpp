@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "accessibility.h"
+
 #include <announcer.h>
 #include <colours.h>
 #include <fonts.h>
@@ -169,6 +171,7 @@ Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
 {
     QAccessible::installFactory(formAccessibility);
+    installBoxAccessibility();
     dressFormWindow(*this, QStringLiteral("Диктант тест "), QStringLiteral("editor-icon"), 0x00FFFFFF, DesignWidth,
                     DesignHeight, m_scale);
 
@@ -178,10 +181,14 @@ Form1::Form1(const QString &folder, QWidget *parent)
     setAcceptDrops(true);
     auto *open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { openTest(testFilePath(m_folder)); });
-    // After the two instruction lines.
-    setAccessibleDescription(accessibleDescription()
-                             + QStringLiteral(" Щоб виправити записаний тест, натисніть Ctrl+O або "
-                                              "перетягніть файл тесту у вікно."));
+    // The two instruction lines in plain sentences, naming the button, then how to mend a
+    // saved test.
+    setAccessibleDescription(QStringLiteral(
+            "1. Запиши в текстові поля початок і закінчення речень, з яких буде складатися тест. "
+            "2. Після запису тексту натисни кнопку «Запис тексту тесту в файл», і тест буде "
+            "сформовано. Щоб виправити записаний тест, натисни Ctrl+O або перетягни файл тесту у "
+            "вікно."));
+    describeOnceAtStart(*this);
 }
 
 Form1::~Form1()
@@ -198,10 +205,7 @@ void Form1::createControls()
     auto place = [this](QWidget *control, int left, int top, int width, int height, qreal points = 0) {
         m_placed.append({control, QRect(left, top, width, height), points});
     };
-    QStringList instructions;
-    auto instruction = [this, &place, &instructions](const char *name, const QString &caption,
-                                                     int left, int top) {
-        instructions << caption;
+    auto instruction = [this, &place](const char *name, const QString &caption, int left, int top) {
         auto *label = new QLabel(caption, this);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
@@ -227,7 +231,6 @@ void Form1::createControls()
                 QStringLiteral("2. По закінченні  запису тексту, натисни кнопку , після чого тест "
                                "буде сформований"),
                 720, 8400);
-    setAccessibleDescription(instructions.join(QLatin1Char(' ')));
 
     // Under the board, on the window's own white, where dark letters read best.
     m_done = new QLabel(this);
@@ -301,6 +304,7 @@ void Form1::createControls()
                     m_wiped.reset();
             });
             m_lines[n] = line;
+            keepTextUnselectedOnTab(*line);
             box = line;
         }
         box->setObjectName(QStringLiteral("Text%1").arg(n));

@@ -26,7 +26,7 @@ public:
         const Form1 *form = formOf(card);
         switch (kind) {
         case QAccessible::Name:
-            return card->text();
+            return form ? form->cardName(card->number()) : card->text();
         case QAccessible::Description:
             return form ? form->board().description(card->number()) : QString();
         default:
@@ -62,8 +62,9 @@ public:
 
     QStringList keyBindingsForAction(const QString &action) const override
     {
+        // Said as the key is named on a Ukrainian keyboard.
         if (action == pressAction())
-            return {QStringLiteral("Space")};
+            return {QStringLiteral("Пропуск")};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 };
@@ -98,11 +99,12 @@ private:
 
 // The three score lines as one object that reads the whole score. A screen reader's review of
 // the screen puts side by side whatever stands at one height; the score's lines, read one by
-// one, would run on into the captions of the cards beside them.
+// one, would run on into the captions of the cards beside them. It is the window's status bar,
+// which a screen reader reads on its own command at any moment of the game.
 class ScoreAccessible : public QAccessibleWidget
 {
 public:
-    explicit ScoreAccessible(QWidget *group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+    explicit ScoreAccessible(QWidget *group) : QAccessibleWidget(group, QAccessible::StatusBar) {}
 
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }

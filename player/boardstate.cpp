@@ -63,6 +63,19 @@ QString countText(std::optional<qint64> count)
     return count ? QString::number(*count) : QString();
 }
 
+// How many pairs are left, the verb and the noun in the forms Ukrainian takes after the number:
+// 1, 21 пара; 2-4, 22-24 пари; 5-20, 25-30 пар.
+QString pairsLeftSaid(int left)
+{
+    const int ones = left % 10;
+    const bool teens = left % 100 >= 11 && left % 100 <= 14;
+    if (ones == 1 && !teens)
+        return QStringLiteral("Залишилася %1 пара").arg(left);
+    if (ones >= 2 && ones <= 4 && !teens)
+        return QStringLiteral("Залишилося %1 пари").arg(left);
+    return QStringLiteral("Залишилося %1 пар").arg(left);
+}
+
 } // namespace
 
 BoardState::BoardState()
@@ -123,7 +136,7 @@ void BoardState::tickTimer1(float windowHeight, RandomSource &random)
     for (int n = 1; n <= CardCount; ++n)
         m_cards[n].place = places[n - 1];
     withlabel();
-    m_focused = screenOrder().value(0);
+    setFocused(screenOrder().value(0));
 }
 
 void BoardState::setCaptionWidth(std::function<float(int, const QString &)> width)
@@ -255,7 +268,9 @@ void BoardState::release(int n)
         if (!allJoinedBefore && allJoined())
             told << QStringLiteral("Усі речення складено, гру закінчено");
         told << scoreSaid();
-        tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'));
+        if (joined && !allJoined())
+            told << pairsLeftSaid(pairsLeft());
+        tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'), true);
     } else {
         tell(0, QString());
     }
@@ -263,10 +278,23 @@ void BoardState::release(int n)
     // A join may have hidden the card that had the focus or was picked up.
     if (m_picked && !m_cards[m_picked].visible)
         m_picked = 0;
-    if (m_focused && !m_cards[m_focused].visible) {
-        const QList<int> order = orderWith(m_focused);
-        m_focused = order.size() > 1 ? order.value((order.indexOf(m_focused) + 1) % order.size()) : 0;
-    }
+    if (joined)
+        focusOnFromJoined();
+}
+
+void BoardState::focusOnFromJoined()
+{
+    // From where the focused card stands, hidden or not, on to the next card still open.
+    const int from = m_focused;
+    if (!from || open(from))
+        return;
+    QList<int> order = orderWith(from);
+    order.removeIf([this, from](int n) { return n != from && !open(n); });
+    if (order.size() > 1)
+        setFocused(order.value((order.indexOf(from) + 1) % order.size()));
+    else if (!m_cards[from].visible)
+        // The last join: the focus stays with the sentence.
+        setFocused(2 * pairOf(from) - 1);
 }
 
 void BoardState::releaseTouch(int n)
@@ -369,10 +397,35 @@ QList<int> BoardState::screenOrder() const
     return orderWith(0);
 }
 
+QList<int> BoardState::walkOrder() const
+{
+    QList<int> order = screenOrder();
+    if (allJoined())
+        return order;
+    order.removeIf([this](int n) { return n != m_focused && !open(n); });
+    return order;
+}
+
+bool BoardState::open(int n) const
+{
+    return m_cards[n].visible && !joinedSentence(n);
+}
+
+void BoardState::setFocused(int n)
+{
+    m_focused = n;
+    // A card the held one may be put on says so once in each hold.
+    m_offering = 0;
+    if (n && m_picked && isBeginning(n) != isBeginning(m_picked) && open(n) && !m_offered[n]) {
+        m_offered[n] = true;
+        m_offering = n;
+    }
+}
+
 void BoardState::focusCard(int n)
 {
     if (n >= 1 && n <= CardCount && m_cards[n].visible && dealt() && n != m_focused) {
-        m_focused = n;
+        setFocused(n);
         tell(0, QString());
     }
 }
@@ -380,19 +433,19 @@ void BoardState::focusCard(int n)
 void BoardState::focusNext()
 {
     tell(0, QString());
-    const QList<int> order = screenOrder();
+    const QList<int> order = walkOrder();
     if (!order.isEmpty())
-        m_focused = order.value((order.indexOf(m_focused) + 1) % order.size());
+        setFocused(order.value((order.indexOf(m_focused) + 1) % order.size()));
 }
 
 void BoardState::focusPrevious()
 {
     tell(0, QString());
-    const QList<int> order = screenOrder();
+    const QList<int> order = walkOrder();
     if (order.isEmpty())
         return;
     const int at = order.indexOf(m_focused);
-    m_focused = order.value(at <= 0 ? order.size() - 1 : at - 1);
+    setFocused(order.value(at <= 0 ? order.size() - 1 : at - 1));
 }
 
 void BoardState::focusWithinColumn(int step)
@@ -400,11 +453,11 @@ void BoardState::focusWithinColumn(int step)
     tell(0, QString());
     if (!m_focused)
         return;
-    QList<int> column = screenOrder();
+    QList<int> column = walkOrder();
     column.removeIf([this](int n) { return standsLeft(n) != standsLeft(m_focused); });
     const int at = column.indexOf(m_focused) + step;
     if (at >= 0 && at < column.size())
-        m_focused = column.at(at);
+        setFocused(column.at(at));
 }
 
 void BoardState::focusUp()
@@ -425,7 +478,7 @@ void BoardState::focusAcross(bool toLeft)
     const float top = m_cards[m_focused].place.top;
     int nearest = 0;
     // The column's own order, so that of two cards equally near the upper one wins.
-    for (int n : screenOrder()) {
+    for (int n : walkOrder()) {
         if (standsLeft(n) != toLeft)
             continue;
         if (!nearest
@@ -434,7 +487,7 @@ void BoardState::focusAcross(bool toLeft)
             nearest = n;
     }
     if (nearest)
-        m_focused = nearest;
+        setFocused(nearest);
 }
 
 void BoardState::focusLeft()
@@ -462,8 +515,18 @@ void BoardState::activate()
         }
         const bool moved = m_picked != 0;
         m_picked = n;
-        tell(n, moved ? QStringLiteral("картку піднято, попередню покладено")
-                      : QStringLiteral("картку піднято"));
+        m_offered.fill(false);
+        m_offering = 0;
+        QString told = moved ? QStringLiteral("картку піднято, попередню покладено")
+                             : QStringLiteral("картку піднято");
+        if (!m_pickHintGiven) {
+            m_pickHintGiven = true;
+            told += isBeginning(n) ? QStringLiteral(". Обери закінчення й натисни пропуск; Escape "
+                                                    "кладе картку назад.")
+                                   : QStringLiteral(". Обери початок і натисни пропуск; Escape кладе "
+                                                    "картку назад.");
+        }
+        tell(n, told);
     } else {
         dropOnto(n);
     }
@@ -503,12 +566,21 @@ void BoardState::dropOnto(int target)
         m_cards[n].place = from;
         recordPosition(n);
     }
-    m_focused = joined ? 2 * pairOf(n) - 1 : n;
+    setFocused(joined ? 2 * pairOf(n) - 1 : n);
+    focusOnFromJoined();
 }
 
 bool BoardState::joinedSentence(int n) const
 {
     return isBeginning(n) && m_cards[n].visible && !m_cards[n + 1].visible && dealt();
+}
+
+int BoardState::pairsLeft() const
+{
+    int left = 0;
+    for (int n = 1; n < CardCount; n += 2)
+        left += joinedSentence(n) ? 0 : 1;
+    return left;
 }
 
 bool BoardState::allJoined() const
@@ -519,14 +591,14 @@ bool BoardState::allJoined() const
     return true;
 }
 
-void BoardState::tell(int n, const QString &text)
+void BoardState::tell(int n, const QString &text, bool verdict)
 {
-    m_report = {n, text, m_report.number + 1};
+    m_report = {n, text, m_report.number + 1, verdict};
 }
 
 QString BoardState::description(int n) const
 {
-    if (m_report.card == n && !m_report.text.isEmpty())
+    if (m_report.card == n && !m_report.text.isEmpty() && !m_report.verdict)
         return m_report.text;
     QString text;
     if (!isBeginning(n))
@@ -539,5 +611,7 @@ QString BoardState::description(int n) const
         text += QStringLiteral(", неправильна пара");
     if (m_picked == n)
         text += QStringLiteral(", картку піднято");
+    if (m_picked && m_offering == n)
+        text += QStringLiteral(", покласти сюди");
     return text;
 }

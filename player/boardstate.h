@@ -40,12 +40,14 @@ struct Card
 
 // What a listener is told of the last thing done on the board: the card it is about (0 when
 // there is nothing to tell) and the words. `number` grows with every report, so that two alike
-// reports in a row are told twice.
+// reports in a row are told twice. A verdict is a counted drop's outcome: it is told before
+// anything else, also before the card the focus goes on to.
 struct Report
 {
     int card = 0;
     QString text;
     int number = 0;
+    bool verdict = false;
 };
 
 // The player's board: the 24 cards, their tracked positions, the pair locks, the counters and
@@ -90,25 +92,32 @@ public:
     // The visible cards in the order they stand on the screen: the beginnings (the left column)
     // from top to bottom, then the endings (the right column); empty before the deal.
     QList<int> screenOrder() const;
+    // The cards that Tab and the arrows visit, in screen order: the visible cards but the
+    // sentences already joined, which have nothing left to do; the focused card is kept in it
+    // wherever it stands, so that a walk can go on from there. Once every sentence is joined,
+    // all of them, to be read again. Empty before the deal.
+    QList<int> walkOrder() const;
     // The card that has the keyboard focus, or 0 (before the deal).
     int focusedCard() const { return m_focused; }
     // The card picked up from the keyboard, or 0.
     int pickedCard() const { return m_picked; }
-    // The focus goes to card n, if it is visible.
+    // The focus goes to card n, if it is visible (a joined sentence too: a screen reader may
+    // go anywhere on the board).
     void focusCard(int n);
-    // Tab and Shift+Tab: the next or the previous card in screen order, round again.
+    // Tab and Shift+Tab: the next or the previous card of the walk, round again.
     void focusNext();
     void focusPrevious();
-    // Up and Down: the card above or below in the focused card's column.
+    // Up and Down: the card of the walk above or below in the focused card's column.
     void focusUp();
     void focusDown();
-    // Left and Right: the card of that column nearest in height to the focused card.
+    // Left and Right: the card of the walk in that column nearest in height to the focused card.
     void focusLeft();
     void focusRight();
     // Space or Enter on the focused card: picks it up, puts it down again, picks another card
     // of the picked card's column instead, or drops the picked card onto it. A joined sentence
     // is never picked up. A drop from the keyboard that joins nothing takes the card back to
-    // where it was picked up, once the drop has been counted.
+    // where it was picked up, once the drop has been counted; one that joins sends the focus on
+    // to the next card still open.
     void activate();
     // Space on card n, as a screen reader's press of it: the focus goes there first.
     void activate(int n);
@@ -122,6 +131,8 @@ public:
     const Report &report() const { return m_report; }
     // True when card n is a beginning whose ending has been joined to it.
     bool joinedSentence(int n) const;
+    // How many pairs are still to be joined, 0 to 12.
+    int pairsLeft() const;
 
     const Card &card(int n) const { return m_cards.at(n); }
     // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
@@ -160,7 +171,10 @@ private:
     void focusAcross(bool toLeft);
     bool standsLeft(int n) const;
     bool allJoined() const;
-    void tell(int n, const QString &text);
+    bool open(int n) const;
+    void setFocused(int n);
+    void focusOnFromJoined();
+    void tell(int n, const QString &text, bool verdict = false);
     void keepOnBoard(int n);
 
     std::array<Card, CardCount + 1> m_cards; // index 0 unused
@@ -188,6 +202,12 @@ private:
     int m_picked = 0;
     std::array<bool, CardCount + 1> m_missed{};
     Report m_report;
+    // The first pick-up of a game says what to do next.
+    bool m_pickHintGiven = false;
+    // While a card is held, each card it may be put on says so the first time the focus comes
+    // to it: the cards that have said it during this hold, and the one saying it now (or 0).
+    std::array<bool, CardCount + 1> m_offered{};
+    int m_offering = 0;
 
     // The row pitch of the deal, in twips; 0 before it.
     double m_pitch = 0;

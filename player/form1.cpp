@@ -339,6 +339,12 @@ void Form1::cardFocused(int n)
     mirror();
 }
 
+QString Form1::cardName(int n) const
+{
+    const QString caption = m_cards[n]->text();
+    return n == m_verdictCard ? m_verdict + QLatin1Char(' ') + caption : caption;
+}
+
 void Form1::pressCard(int n)
 {
     m_board.activate(n);
@@ -429,7 +435,27 @@ const QWidget &Form1::pickFrame() const
 void Form1::mirror()
 {
     m_mirroring = true;
-    for (int n = 1; n <= BoardState::CardCount; ++n) {
+    // A drop's outcome is said first, before the card the focus goes on to: as the start of that
+    // card's name, in the one utterance a screen reader makes on its arrival (one said apart
+    // would be cut off by it), for as long as the focus stays there. Where the focus stays, or
+    // comes to the last sentence at the end of the game, the notification below says it, after
+    // anything the arrival says.
+    const Report &report = m_board.report();
+    const bool freshReport = report.number != m_toldReport;
+    const int focused = m_board.focusedCard();
+    const bool focusMoves = focused && focusWidget() != m_cards[focused];
+    int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
+    if (freshReport && report.verdict)
+        verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
+    std::array<bool, BoardState::CardCount + 1> renamed{};
+    if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict)) {
+        renamed[m_verdictCard] = true;
+        renamed[verdictCard] = true;
+        m_verdictCard = verdictCard;
+        m_verdict = verdictCard ? report.text : QString();
+    }
+
+    auto mirrorCard = [this, &renamed](int n) {
         const Card &card = m_board.card(n);
         CardLabel *label = m_cards[n];
         // Only a join changes a caption; a drag should not pay for converting 24 of them.
@@ -453,16 +479,29 @@ void Form1::mirror()
             label->setFocusPolicy(policy);
         if (card.visible && label->isHidden())
             label->show();
-    }
-    // Told before the focus moves, so that a screen reader reads the new state on arrival.
-    for (int n = 1; n <= BoardState::CardCount; ++n) {
+        if (renamed[n] && !captionChanged) {
+            QAccessibleEvent named(label, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+        }
         const QString description = m_board.description(n);
         if (description != m_mirroredDescriptions[n]) {
             m_mirroredDescriptions[n] = description;
-            QAccessibleEvent changed(m_cards[n], QAccessible::DescriptionChanged);
+            QAccessibleEvent changed(label, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&changed);
         }
+    };
+    // A screen reader speaks any change to the card it is on: the card the focus comes to is
+    // made what it is before the focus arrives, so that it is read so on arrival, and every
+    // other card changes once the focus has left it. The focus moves before a card is hidden,
+    // so that Qt never looks for a new focus itself.
+    const int arriving = focusMoves ? focused : 0;
+    if (arriving) {
+        mirrorCard(arriving);
+        m_cards[arriving]->setFocus(Qt::OtherFocusReason);
     }
+    for (int n = 1; n <= BoardState::CardCount; ++n)
+        if (n != arriving)
+            mirrorCard(n);
     // The held card is checked, as a screen reader sees it.
     const int picked = m_board.pickedCard();
     if (picked != m_mirroredPicked) {
@@ -476,11 +515,6 @@ void Form1::mirror()
         }
         m_mirroredPicked = picked;
     }
-    // The focus moves before a card is hidden, so that Qt never looks for a new focus itself.
-    const int focused = m_board.focusedCard();
-    const bool focusMoves = focused && focusWidget() != m_cards[focused];
-    if (focusMoves)
-        m_cards[focused]->setFocus(Qt::OtherFocusReason);
     for (int n = 1; n <= BoardState::CardCount; ++n)
         if (!m_board.card(n).visible && !m_cards[n]->isHidden())
             m_cards[n]->hide();
@@ -503,12 +537,14 @@ void Form1::mirror()
     }
 
     // A report on the card that the focus has just reached is read with it, as its description;
-    // any other is told by the notification, which names the card. Whatever comes next takes
-    // the last words away, so that a review of the screen does not meet them later.
-    const Report &report = m_board.report();
-    if (report.number != m_toldReport) {
+    // any other is told by the notification, which names the card, and a drop's outcome that did
+    // not go with the focus by the notification alone. Whatever comes next takes the last words
+    // away, so that a review of the screen does not meet them later.
+    if (freshReport) {
         m_toldReport = report.number;
-        if (report.card && !(focusMoves && report.card == focused))
+        if (report.verdict && !m_verdictCard)
+            m_announcer->say(report.text);
+        else if (report.card && !report.verdict && !(focusMoves && report.card == focused))
             m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
         else
             m_announcer->withdraw();

@@ -57,6 +57,9 @@ public:
     QList<QWidget *> accessibleChildren() const;
     // A screen reader's press of card n: what Space does on it.
     void pressCard(int n);
+    // What a screen reader reads as card n's name: its caption, after the outcome of the drop
+    // that sent the focus to it while the focus stays there.
+    QString cardName(int n) const;
     // The frames that show the keyboard focus and the picked card; hidden while unused.
     const QWidget &focusFrame() const;
     const QWidget &pickFrame() const;
@@ -112,6 +115,9 @@ private:
     bool m_mirroring = false;
     int m_mirroredPicked = 0;
     int m_toldReport = 0;
+    // The card whose name begins with the outcome of the last drop (or 0), and the outcome.
+    int m_verdictCard = 0;
+    QString m_verdict;
     QWidget *m_scoreGroup = nullptr;
     Announcer *m_announcer = nullptr;
     QTimer m_timer1;

@@ -345,10 +345,11 @@ void DesktopTest::accessibilityBusShowsTheBoardAndTheHeldCard()
         QCOMPARE(child.value(QLatin1String("name")).toString(), caption(onScreen.at(i)));
         QCOMPARE(child.value(QLatin1String("role")).toString(), QStringLiteral("push button"));
     }
-    // The score lines as one object that reads the score whole, apart from the cards.
+    // The score lines as one object that reads the score whole, apart from the cards: the
+    // window's status bar.
     const QJsonObject score = tree.at(24).toObject();
     QCOMPARE(score.value(QLatin1String("name")).toString(), QStringLiteral("Рахунок: ще жодної спроби."));
-    QCOMPARE(score.value(QLatin1String("role")).toString(), QStringLiteral("panel"));
+    QCOMPARE(score.value(QLatin1String("role")).toString(), QStringLiteral("status bar"));
     QCOMPARE(score.value(QLatin1String("children")).toInt(), 0);
 
     // The card picked up is checked, and says so by a change of state; put down, it is not.

@@ -45,11 +45,15 @@ bool waitUntil(const std::function<bool()> &done, int timeout)
     return done();
 }
 
-// A key (an xdotool name) on the focused window.
+// Keys pressed so far, for the record.
+int keysPressed = 0;
+
+// A key (an xdotool name), or keys one after another between blanks, on the focused window.
 void press(const QString &name)
 {
+    keysPressed += int(name.count(QLatin1Char(' '))) + 1;
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+    xdotool.start(QStringLiteral("xdotool"), QStringList(QStringLiteral("key")) + name.split(QLatin1Char(' ')));
     waitUntil([&xdotool] { return xdotool.state() == QProcess::NotRunning; }, WindowWait);
 }
 
@@ -100,6 +104,67 @@ public:
     bool waitToHear(const QString &words)
     {
         return waitUntil([&] { return indexOf(words) >= 0; }, SpeechWait);
+    }
+
+    // Waits, for a bounded time, until Orca has said each of these in turn, in utterances one
+    // after another since the mark.
+    bool waitToHearInOrder(const QStringList &words)
+    {
+        return waitUntil([&] {
+            read();
+            qsizetype at = m_from;
+            for (const QString &each : words) {
+                const QString wanted = each.simplified();
+                while (at < m_said.size() && !m_said.at(at).contains(wanted))
+                    ++at;
+                if (at == m_said.size())
+                    return false;
+                ++at;
+            }
+            return true;
+        }, SpeechWait);
+    }
+
+    // The first utterance after Orca's echo of the key pressed since the mark (what it said
+    // before the echo was still about the step before), once there is one.
+    QString firstHeard(const QString &echo)
+    {
+        auto first = [&] {
+            read();
+            for (qsizetype i = m_from; i + 1 < m_said.size(); ++i)
+                if (m_said.at(i).chopped(m_said.at(i).endsWith(QLatin1Char('.')) ? 1 : 0) == echo)
+                    return m_said.at(i + 1);
+            return QString();
+        };
+        waitUntil([&] { return !first().isEmpty(); }, SpeechWait);
+        return first();
+    }
+
+    // How many utterances Orca has made so far, whatever the mark.
+    qsizetype position()
+    {
+        read();
+        return m_said.size();
+    }
+
+    // How often Orca has said these words from `position` on, whatever the mark.
+    int timesHeardSince(qsizetype position, const QString &words)
+    {
+        read();
+        int times = 0;
+        for (qsizetype i = position; i < m_said.size(); ++i)
+            times += int(m_said.at(i).count(words.simplified()));
+        return times;
+    }
+
+    // The words of every utterance from `position` on.
+    int wordsSince(qsizetype position)
+    {
+        read();
+        int words = 0;
+        for (qsizetype i = position; i < m_said.size(); ++i)
+            words += int(m_said.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+        return words;
     }
 
     // How often Orca has said these words since the mark, once it has said them at all.
@@ -271,11 +336,11 @@ void OrcaTest::readerStartedLaterHearsBothPrograms()
     m_orca.mark();
     m_editor.activate();
     QVERIFY2(m_orca.waitToHear(QStringLiteral("Диктант тест рамка")), m_orca.heard());
-    QVERIFY2(m_orca.waitToHear(QStringLiteral("1. Запиши в текстові поля початок та закінчення "
-                                              "реченнь з яких буде складатись тест")),
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("1. Запиши в текстові поля початок і закінчення речень, з "
+                                              "яких буде складатися тест.")),
              m_orca.heard());
-    QVERIFY2(m_orca.waitToHear(QStringLiteral("2. По закінченні запису тексту, натисни кнопку , "
-                                              "після чого тест буде сформований")),
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("2. Після запису тексту натисни кнопку «Запис тексту тесту в "
+                                              "файл», і тест буде сформовано.")),
              m_orca.heard());
     QVERIFY2(m_orca.waitToHear(QStringLiteral("Запис тексту тесту в файл звичайна кнопка")),
              m_orca.heard());
@@ -285,9 +350,10 @@ void OrcaTest::wholeEditingIsHeard()
 {
     m_editor.activate();
     // The button has the focus; every box is typed into in turn.
+    // Each text ends in a letter a cut reading would lose: ї, or a full stop.
     QStringList typed;
     for (int k = 1; k <= 12; ++k)
-        typed << QStringLiteral("Сонце %1").arg(k) << QStringLiteral("гріє %1.").arg(k);
+        typed << QStringLiteral("Сонце %1, мрії мої").arg(k) << QStringLiteral("гріє %1.").arg(k);
     for (int n = 1; n <= TestEntryCount; ++n) {
         const QString name = (n % 2 ? QStringLiteral("Початок речення %1") : QStringLiteral("Закінчення речення %1"))
                                      .arg((n + 1) / 2);
@@ -295,10 +361,26 @@ void OrcaTest::wholeEditingIsHeard()
         type(typed.at(n - 1));
     }
 
-    // A box that holds text reads its name first, then its text, once.
+    // A box that holds text reads its name first, then its whole text, once.
     QVERIFY2(keyHeard(QStringLiteral("shift+Tab"), QStringLiteral("Початок речення 12 текст")), m_orca.heard());
-    QVERIFY2(m_orca.waitToHear(typed.at(22)), m_orca.heard());
+    QVERIFY2(m_orca.waitToHearInOrder({QStringLiteral("Початок речення 12 текст"), typed.at(22)}), m_orca.heard());
     QCOMPARE(m_orca.timesHeard(typed.at(22)), 1);
+    QCOMPARE(m_orca.timesHeard(QStringLiteral("виділений")), 0);
+    // The first box, of many lines, and an ending's, the same.
+    for (int n : {24, 1}) {
+        m_orca.mark();
+        if (n == 24) {
+            press(QStringLiteral("Tab"));
+        } else {
+            for (int step = 0; step < 23; ++step)
+                press(QStringLiteral("shift+Tab"));
+        }
+        const QString name = n == 1 ? QStringLiteral("Початок речення 1 текст") : QStringLiteral("Закінчення речення 12 текст");
+        QVERIFY2(m_orca.waitToHearInOrder({name, typed.at(n - 1)}), m_orca.heard());
+        QCOMPARE(m_orca.timesHeard(typed.at(n - 1)), 1);
+    }
+    for (int step = 0; step < 22; ++step)
+        press(QStringLiteral("Tab"));
 
     // Back to the button, past the sponge, and save.
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Закінчення речення 12 текст")), m_orca.heard());
@@ -322,6 +404,16 @@ void OrcaTest::wholeEditingIsHeard()
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Початок речення 1 текст")), m_orca.heard());
     QVERIFY2(keyHeard(QStringLiteral("Tab"), QStringLiteral("Закінчення речення 1 текст")), m_orca.heard());
     QCOMPARE(m_orca.timesHeard(typed.at(1)), 0);
+
+    // A test that cannot be opened is reported in a message box whose button speaks Ukrainian;
+    // once it closes, the window is not described again.
+    QFile broken(testFilePath(m_editor.folder.path()));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("\"\"\r\n");
+    broken.close();
+    QVERIFY2(keyHeard(QStringLiteral("ctrl+o"), QStringLiteral("Гаразд звичайна кнопка")), m_orca.heard());
+    QVERIFY2(keyHeard(QStringLiteral("Return"), QStringLiteral("Закінчення речення 1 текст")), m_orca.heard());
+    QCOMPARE(m_orca.timesHeard(QStringLiteral("1. Запиши")), 0);
 }
 
 void OrcaTest::wholeGameIsHeard()
@@ -335,12 +427,17 @@ void OrcaTest::wholeGameIsHeard()
     // What Orca says of a card that takes the focus: its whole caption, and its role.
     auto arrival = [&window](int n) { return window.label(n)->text() + QStringLiteral(" звичайна кнопка"); };
     auto focused = [&window] { return window.board().focusedCard(); };
+    // Keys pressed and words heard through the game, for the record; and the Tabs that landed
+    // on a sentence already joined, which should be none.
+    const int keysBefore = keysPressed;
+    const qsizetype saidBefore = m_orca.position();
+    int tabsOnSentences = 0;
     // Tab or Shift+Tab, whichever is shorter, until card n has the focus, each step waited for
     // in the window; then until Orca, which reads where the focus comes to rest, has said so.
     auto tabTo = [&](int n) {
         if (focused() == n)
             return true;
-        const QList<int> order = window.board().screenOrder();
+        const QList<int> order = window.board().walkOrder();
         const qsizetype ahead = (order.indexOf(n) - order.indexOf(focused()) + order.size()) % order.size();
         const QString step = ahead <= order.size() / 2 ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
         m_orca.mark();
@@ -349,8 +446,19 @@ void OrcaTest::wholeGameIsHeard()
             press(step);
             if (!waitUntil([&] { return focused() != was; }, WindowWait))
                 return false;
+            tabsOnSentences += window.board().joinedSentence(focused());
         }
         return focused() == n && m_orca.waitToHear(arrival(n));
+    };
+    // Space on the focused card; Orca's first words then are `first`, and later it says
+    // `then`.
+    auto spaceHeard = [&](const QString &first, const QString &then) {
+        m_orca.mark();
+        press(QStringLiteral("space"));
+        const QString said = m_orca.firstHeard(QStringLiteral("пробіл"));
+        return (said.startsWith(first.simplified())
+                || said.startsWith(QStringLiteral("сповіщення ") + first.simplified()))
+                && m_orca.waitToHear(then);
     };
     auto heard = [this] { return m_orca.heard(); };
     // Orca reads the window and the card that has the focus before anything is pressed.
@@ -367,16 +475,13 @@ void OrcaTest::wholeGameIsHeard()
              heard());
     QCOMPARE(window.board().pickedCard(), 3);
 
-    // A wrong pair: the card comes back where it was picked up and says what happened and the
-    // score.
+    // A wrong pair: the card comes back where it was picked up; the first words are what
+    // happened and the score, then the card.
     const QPoint three = window.label(3)->pos();
     QVERIFY(tabTo(6));
-    QVERIFY2(keyHeard(QStringLiteral("space"),
-                      QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0.")),
-             heard());
+    QVERIFY2(spaceHeard(QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."), arrival(3)), heard());
     QCOMPARE(focused(), 3);
     QCOMPARE(window.label(3)->pos(), three);
-    QVERIFY2(m_orca.waitToHear(arrival(3)), heard());
 
     // Escape puts the held card down.
     QVERIFY(tabTo(5));
@@ -385,31 +490,45 @@ void OrcaTest::wholeGameIsHeard()
              heard());
     QCOMPARE(window.board().pickedCard(), 0);
 
-    // A beginning dropped on its ending: the focus goes to the sentence, which tells the join
-    // and the score.
+    // A card held, each card it may go on says so after its own words.
     QVERIFY(tabTo(1));
     QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("картку піднято")), heard());
     QVERIFY(tabTo(2));
+    QVERIFY2(m_orca.waitToHearInOrder({arrival(2), QStringLiteral("покласти сюди")}), heard());
+    // A beginning dropped on its ending: the first words are the join, the score and the pairs
+    // left; the focus goes on to the next card still open, which is said after them.
     const QString first = spoken(window.label(1)->text() + window.label(2)->text());
-    QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5.")), heard());
-    QVERIFY2(m_orca.waitToHear(arrival(1)), heard());
-    QCOMPARE(focused(), 1);
-    // A joined sentence stays where it is.
-    QVERIFY2(keyHeard(QStringLiteral("space"),
-                      QStringLiteral("%1: речення вже складене, його не можна підняти").arg(first)),
+    const int next = [&] {
+        const QList<int> order = window.board().walkOrder();
+        return order.value((order.indexOf(2) + 1) % order.size());
+    }();
+    QVERIFY2(spaceHeard(QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5. Залишилося 11 пар."),
+                        window.label(next)->text()),
              heard());
+    QCOMPARE(focused(), next);
+    QVERIFY(!window.board().walkOrder().contains(1));
+    // A joined sentence stays where it is; a screen reader still finds it.
+    m_orca.mark();
+    window.pressCard(1);
+    QVERIFY2(m_orca.waitToHearInOrder({arrival(1), QStringLiteral("речення вже складене, його не можна підняти")}),
+             heard());
+    QCOMPARE(spoken(window.label(1)->text()), first);
     QCOMPARE(window.board().pickedCard(), 0);
 
-    // An ending dropped on its beginning: the focus stays, and the sentence is told.
+    // An ending dropped on its beginning: the join is said first, then where the focus goes on.
     QVERIFY(tabTo(4));
     QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("%1: картку піднято").arg(caption(4))), heard());
     QVERIFY(tabTo(3));
-    const QString second = spoken(window.label(3)->text() + window.label(4)->text());
-    QVERIFY2(keyHeard(QStringLiteral("space"),
-                      QStringLiteral("сповіщення %1: речення складено. Так 2, Ні 1, Оцінка 7.").arg(second)),
+    QVERIFY2(spaceHeard(QStringLiteral("речення складено. Так 2, Ні 1, Оцінка 7. Залишилося 10 пар."),
+                        QStringLiteral("звичайна кнопка")),
              heard());
 
     // The rest, from either side in turn; the twelfth join ends the game with its mark.
+    const QStringList left = {QString(), QString(), QString(), QStringLiteral("Залишилося 9 пар."),
+                              QStringLiteral("Залишилося 8 пар."), QStringLiteral("Залишилося 7 пар."),
+                              QStringLiteral("Залишилося 6 пар."), QStringLiteral("Залишилося 5 пар."),
+                              QStringLiteral("Залишилося 4 пари."), QStringLiteral("Залишилося 3 пари."),
+                              QStringLiteral("Залишилося 2 пари."), QStringLiteral("Залишилася 1 пара.")};
     for (int k = 3; k <= 12; ++k) {
         const int picked = k % 2 ? 2 * k - 1 : 2 * k;
         const int target = k % 2 ? 2 * k : 2 * k - 1;
@@ -417,13 +536,28 @@ void OrcaTest::wholeGameIsHeard()
         QVERIFY2(keyHeard(QStringLiteral("space"), QStringLiteral("картку піднято")), heard());
         QVERIFY(tabTo(target));
         const QString score = QStringLiteral("Так %1, Ні 1, Оцінка %2.").arg(k).arg(11 * k / (k + 1));
-        const QString told = k < 12 ? QStringLiteral("речення складено. ") + score
+        const QString told = k < 12 ? QStringLiteral("речення складено. ") + score + QLatin1Char(' ') + left.at(k)
                                     : QStringLiteral("речення складено. Усі речення складено, гру "
                                                      "закінчено. ")
                                               + score;
-        QVERIFY2(keyHeard(QStringLiteral("space"), told), heard());
+        QVERIFY2(spaceHeard(told, k < 12 ? QStringLiteral("звичайна кнопка") : told), heard());
     }
     QCOMPARE(window.label(27)->text(), QStringLiteral("Оцінка 10"));
+    QCOMPARE(tabsOnSentences, 0);
+    qInfo("A whole game by Tab and Space: %d keys, %d words heard", keysPressed - keysBefore,
+          m_orca.wordsSince(saidBefore));
+
+    // Orca's command for the status bar (Insert with the keypad's Enter, twice) reads the score.
+    m_orca.mark();
+    press(QStringLiteral("Insert+KP_Enter Insert+KP_Enter"));
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("Рахунок: Так 12, Ні 1, Оцінка 10.")), heard());
+    // Where am I (the keypad's Enter) names the card's key in Ukrainian.
+    m_orca.mark();
+    press(QStringLiteral("KP_Enter"));
+    QVERIFY2(m_orca.waitToHear(QStringLiteral("Пропуск")), heard());
+    // Nothing the programs said all along named a key or a button in English.
+    QCOMPARE(m_orca.timesHeardSince(0, QStringLiteral("Space")), 0);
+    QCOMPARE(m_orca.timesHeardSince(0, QStringLiteral("OK")), 0);
 
     // Orca's review of the screen, from its top line down (Insert with the keypad's 7, then the
     // keypad's 9, in Orca's desktop layout), reads the score whole, never its lines run into a

@@ -389,6 +389,9 @@ private slots:
     void captionsAreExact_data();
     void captionsAreExact();
     void screenReaderReadsTheWindowAsAWindow();
+    void descriptionIsReadOnceAtStart();
+    void boxesReadWhole_data();
+    void boxesReadWhole();
     void controlsLookAsDesigned();
     void buttonShowsItsGreyEnabledAndDisabled();
     void spongeWorksFromTheKeyboard_data();
@@ -1262,13 +1265,89 @@ void EditorTest::screenReaderReadsTheWindowAsAWindow()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Диктант тест "));
-    // The two instruction lines, read as the window comes up, then how to mend a saved test.
+    // The two instruction lines in plain sentences that name the button, read as the window
+    // comes up, then how to mend a saved test.
     QCOMPARE(window->text(QAccessible::Description),
-             form.findChild<QLabel *>(QStringLiteral("Label1"))->text() + QLatin1Char(' ')
-                     + form.findChild<QLabel *>(QStringLiteral("Label2"))->text()
-                     + QStringLiteral(" Щоб виправити записаний тест, натисніть Ctrl+O або перетягніть "
-                                      "файл тесту у вікно."));
-    QVERIFY(window->text(QAccessible::Description).startsWith(QStringLiteral("1. Запиши  в")));
+             QStringLiteral("1. Запиши в текстові поля початок і закінчення речень, з яких буде "
+                            "складатися тест. 2. Після запису тексту натисни кнопку «Запис тексту "
+                            "тесту в файл», і тест буде сформовано. Щоб виправити записаний тест, "
+                            "натисни Ctrl+O або перетягни файл тесту у вікно."));
+    QVERIFY(window->text(QAccessible::Description).contains(command1(form)->text()));
+}
+
+void EditorTest::descriptionIsReadOnceAtStart()
+{
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    const QString description = window->text(QAccessible::Description);
+    QVERIFY(!description.isEmpty());
+    // Once the teacher has moved on from the button, the description has been heard; coming
+    // back from a message box of its own, the window is not described again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box(*form, 1));
+    QCOMPARE(window->text(QAccessible::Description), QString());
+    QByteArray saved;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        saved += record(cp1251(numbered(n)));
+    QVERIFY(putFile(testPath(dir), saved));
+    setShown(box(*form, 2), QStringLiteral("текст"));
+    form->openTest(testPath(dir));
+    QMessageBox *question = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (question = form->findChild<QMessageBox *>()) && question->isVisible(); }));
+    question->reject();
+    QVERIFY(QTest::qWaitFor([&] { return form->isActiveWindow(); }));
+    QCOMPARE(window->text(QAccessible::Description), QString());
+}
+
+void EditorTest::boxesReadWhole_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the first box") << 1 << "Ми збираємо.";
+    QTest::newRow("a box of one line") << 23 << "Ми збираємо.";
+    QTest::newRow("ending in ї") << 24 << "смачні ягоди мої";
+    QTest::newRow("one letter") << 2 << "ї";
+}
+
+void EditorTest::boxesReadWhole()
+{
+    QFETCH(int, n);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    auto form = openWindow(dir.path());
+    QVERIFY(form);
+    setShown(box(*form, n), text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box(*form, n));
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name),
+             n % 2 ? QStringLiteral("Початок речення %1").arg((n + 1) / 2)
+                   : QStringLiteral("Закінчення речення %1").arg(n / 2));
+    QAccessibleTextInterface *textInterface = accessible->textInterface();
+    QVERIFY(textInterface);
+    QCOMPARE(textInterface->characterCount(), text.size());
+    QCOMPARE(textInterface->text(0, textInterface->characterCount()), text);
+    // Each letter lies in a run of attributes that holds it; the runs, put together as a screen
+    // reader puts them, cover the whole text.
+    int covered = 0;
+    for (int offset = 0; offset < text.size(); ++offset) {
+        int start = -1;
+        int end = -1;
+        textInterface->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && offset < end, qPrintable(QStringLiteral("%1: %2..%3").arg(offset).arg(start).arg(end)));
+        QVERIFY(start <= covered);
+        covered = std::max(covered, end);
+    }
+    QCOMPARE(covered, text.size());
+    // Tab into the box selects nothing, so that a screen reader reads the name before the text.
+    if (n > 1) {
+        box(*form, n - 1)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box(*form, n));
+        QCOMPARE(textInterface->selectionCount(), 0);
+        QVERIFY(!qobject_cast<QLineEdit *>(box(*form, n))->hasSelectedText());
+    }
 }
 
 void EditorTest::controlsLookAsDesigned()

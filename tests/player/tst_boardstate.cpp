@@ -110,6 +110,12 @@ private slots:
     void dropsAreToldWithTheScore();
     void joinedSentenceStaysPut();
     void joinedSentencesAreMetWhereTheyStand();
+    void walkPassesJoinedSentences();
+    void focusGoesOnFromAJoin_data();
+    void focusGoesOnFromAJoin();
+    void pairsLeftAreSaid_data();
+    void pairsLeftAreSaid();
+    void targetsOfferThemselvesOncePerHold();
 };
 
 void BoardTest::loadCaptionsHiddenCards()
@@ -799,13 +805,20 @@ bool tabTo(BoardState &board, int n)
     return board.focusedCard() == n;
 }
 
-// Picks card n up from the keyboard and drops it onto card target.
+// Picks card n up from the keyboard and drops it onto card target; a joined sentence, which
+// the walk passes by, is pressed as a screen reader presses it.
 bool keyboardDrop(BoardState &board, int n, int target)
 {
     if (!tabTo(board, n))
         return false;
     board.activate();
-    if (board.pickedCard() != n || !tabTo(board, target))
+    if (board.pickedCard() != n)
+        return false;
+    if (board.joinedSentence(target)) {
+        board.activate(target);
+        return true;
+    }
+    if (!tabTo(board, target))
         return false;
     board.activate();
     return true;
@@ -928,12 +941,15 @@ void BoardTest::keyboardDropIsARelease_data()
     QTest::addColumn<int>("target");
     QTest::addColumn<bool>("joins");
     QTest::addColumn<int>("red");
-    QTest::newRow("beginning onto its ending") << 1 << 2 << true << 0;
-    QTest::newRow("ending onto its beginning") << 4 << 3 << true << 0;
-    QTest::newRow("Label23 onto Label24") << 23 << 24 << true << 0;
-    QTest::newRow("Label24 onto Label23") << 24 << 23 << true << 0;
-    QTest::newRow("beginning onto another ending") << 3 << 6 << false << 6;
-    QTest::newRow("ending onto another beginning") << 6 << 3 << false << 6;
+    // Where the focus goes: on from the sentence to the next card still open, or back to the
+    // card dropped wrong.
+    QTest::addColumn<int>("focus");
+    QTest::newRow("beginning onto its ending") << 1 << 2 << true << 0 << 10;
+    QTest::newRow("ending onto its beginning") << 4 << 3 << true << 0 << 21;
+    QTest::newRow("Label23 onto Label24") << 23 << 24 << true << 0 << 16;
+    QTest::newRow("Label24 onto Label23") << 24 << 23 << true << 0 << 15;
+    QTest::newRow("beginning onto another ending") << 3 << 6 << false << 6 << 3;
+    QTest::newRow("ending onto another beginning") << 6 << 3 << false << 6 << 6;
 }
 
 void BoardTest::keyboardDropIsARelease()
@@ -942,6 +958,7 @@ void BoardTest::keyboardDropIsARelease()
     QFETCH(int, target);
     QFETCH(bool, joins);
     QFETCH(int, red);
+    QFETCH(int, focus);
     // Height 12 * 1000.5 + 5000 puts the dealt rows on half twips, which Label24 rounds.
     BoardState board = dealtBoard(1, 3, 17006);
     board.tickTimer2();
@@ -960,13 +977,13 @@ void BoardTest::keyboardDropIsARelease()
     if (joins) {
         QCOMPARE(board.card(beginning).caption, QStringLiteral("початок %1 - кінець %1").arg(pair));
         QVERIFY(!board.card(beginning + 1).visible);
-        QCOMPARE(board.focusedCard(), beginning);
+        QCOMPARE(board.focusedCard(), focus);
         QCOMPARE(board.scoreCaption(25), QStringLiteral("Так 1"));
         QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 11"));
         QVERIFY(!board.timer2Enabled());
     } else {
         QCOMPARE(board.card(red).foreColor, CardColour::Wrong);
-        QCOMPARE(board.focusedCard(), picked);
+        QCOMPARE(board.focusedCard(), focus);
         QCOMPARE(board.scoreCaption(26), QStringLiteral("Ні 1"));
         QCOMPARE(board.scoreCaption(27), QStringLiteral("Оцінка 0"));
         QVERIFY(board.timer2Enabled());
@@ -1069,7 +1086,9 @@ void BoardTest::reports_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("card");
     QTest::addColumn<QString>("text");
-    QTest::newRow("pick-up") << "S" << 1 << "картку піднято";
+    QTest::newRow("first pick-up, with what to do next")
+            << "S" << 1 << "картку піднято. Обери закінчення й натисни пропуск; Escape кладе картку назад.";
+    QTest::newRow("second pick-up") << "SSTS" << 9 << "картку піднято";
     QTest::newRow("another of the column") << "STS" << 9 << "картку піднято, попередню покладено";
     QTest::newRow("put down again") << "SS" << 1 << "картку покладено";
     QTest::newRow("Escape") << "SE" << 1 << "картку покладено";
@@ -1113,7 +1132,7 @@ void BoardTest::dropsAreToldWithTheScore()
     // A join from the beginning's side: told on the sentence.
     QVERIFY(keyboardDrop(board, 1, 2));
     QCOMPARE(board.report().card, 1);
-    QCOMPARE(board.report().text, QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5."));
+    QCOMPARE(board.report().text, QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5. Залишилося 11 пар."));
     // A join and a wrong card at once, by the mouse: Label4 left on Label3 beside Label21.
     board.tickTimer2();
     const Place three = board.card(3).place;
@@ -1123,7 +1142,7 @@ void BoardTest::dropsAreToldWithTheScore()
     board.release(4);
     QCOMPARE(board.report().card, 3);
     QCOMPARE(board.report().text,
-             QStringLiteral("речення складено. Неправильна пара. Так 2, Ні 2, Оцінка 5."));
+             QStringLiteral("речення складено. Неправильна пара. Так 2, Ні 2, Оцінка 5. Залишилося 10 пар."));
     dragTo(board, 21, twentyOne.left, twentyOne.top);
     board.release(21);
     // A drop near nothing tells nothing.
@@ -1143,6 +1162,9 @@ void BoardTest::joinedSentenceStaysPut()
 {
     BoardState board = dealtBoard(1, 3);
     QVERIFY(keyboardDrop(board, 2, 1));
+    // The focus went on; a screen reader can still come back to the sentence.
+    QCOMPARE(board.focusedCard(), 9);
+    board.focusCard(1);
     QCOMPARE(board.focusedCard(), 1);
     board.activate();
     QCOMPARE(board.pickedCard(), 0);
@@ -1171,19 +1193,155 @@ void BoardTest::joinedSentencesAreMetWhereTheyStand()
     order.removeOne(1);
     order.replace(order.indexOf(2), 1);
     QCOMPARE(board.screenOrder(), order);
-    // Up, Down, Left and Right go by that column too.
+    // A screen reader meets it there; Up, Down, Left and Right go from there by that column.
+    board.focusCard(1);
     board.focusUp();
     QCOMPARE(board.focusedCard(), 12);
+    board.focusCard(1);
     board.focusDown();
-    QCOMPARE(board.focusedCard(), 1);
+    QCOMPARE(board.focusedCard(), 10);
+    board.focusCard(1);
     board.focusLeft();
     QCOMPARE(board.focusedCard(), 23);
+    // Of Label12 and Label10, one row above and one below, the upper one: the sentence between
+    // them is passed by.
     board.focusRight();
-    QCOMPARE(board.focusedCard(), 1);
+    QCOMPARE(board.focusedCard(), 12);
     // Label4 dropped on Label3 leaves the sentence in the beginnings' column.
     QVERIFY(keyboardDrop(board, 4, 3));
     order.removeOne(4);
     QCOMPARE(board.screenOrder(), order);
+}
+
+void BoardTest::walkPassesJoinedSentences()
+{
+    // A whole game by Tab and Space, half of it from the endings' side: no step of the walk
+    // lands on a sentence already joined, which stays on the board where it stands.
+    BoardState board = dealtBoard(1, 3);
+    for (int k = 1; k <= 12; ++k) {
+        const int picked = k % 2 ? 2 * k - 1 : 2 * k;
+        const int target = k % 2 ? 2 * k : 2 * k - 1;
+        for (int n : {picked, target}) {
+            for (int step = 0; step < 24 && board.focusedCard() != n; ++step) {
+                board.focusNext();
+                QVERIFY(!board.joinedSentence(board.focusedCard()));
+            }
+            QCOMPARE(board.focusedCard(), n);
+            board.activate();
+        }
+        QVERIFY(board.joinedSentence(2 * k - 1));
+        QCOMPARE(board.screenOrder().size(), 24 - k);
+        // Once the game is over, the walk reads the sentences again.
+        QCOMPARE(board.walkOrder().size(), k < 12 ? 24 - 2 * k : 12);
+        for (int n : board.walkOrder())
+            QVERIFY(n == board.focusedCard() || !board.joinedSentence(n) || k == 12);
+        // The focus went on to a card still open; after the last join it stays with the sentence.
+        QCOMPARE(board.joinedSentence(board.focusedCard()), k == 12);
+    }
+    QCOMPARE(board.focusedCard(), 23);
+    QCOMPARE(board.v1(), 12);
+    QVERIFY(!board.p1());
+    board.focusNext();
+    QCOMPARE(board.focusedCard(), board.screenOrder().value((board.screenOrder().indexOf(23) + 1) % 12));
+
+    // Shift+Tab and the arrows pass them by as well: with Label1 and Label9, the two top cards
+    // of the left column, joined, the walk back from Label3 goes round to the bottom of the
+    // right column, and Up stays on Label3.
+    BoardState other = dealtBoard(1, 3);
+    QVERIFY(keyboardDrop(other, 1, 2));
+    QVERIFY(keyboardDrop(other, 9, 10));
+    other.focusCard(3);
+    other.focusUp();
+    QCOMPARE(other.focusedCard(), 3);
+    other.focusPrevious();
+    QCOMPARE(other.focusedCard(), 8);
+}
+
+void BoardTest::focusGoesOnFromAJoin_data()
+{
+    // On a board dealt in orders 1 and 3: the card that has the focus, the card dragged by the
+    // mouse onto its partner, and where the focus is then.
+    QTest::addColumn<int>("focused");
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("after");
+    // The sentence lies where the dragged card was let go; the focus goes on from there.
+    QTest::newRow("the dragged beginning had it") << 1 << 1 << 10;
+    QTest::newRow("the beginning dragged onto had it") << 1 << 2 << 9;
+    QTest::newRow("the ending dragged onto had it") << 2 << 1 << 10;
+    QTest::newRow("the dragged ending had it") << 2 << 2 << 9;
+    QTest::newRow("a card not in the pair keeps it") << 9 << 2 << 9;
+}
+
+void BoardTest::focusGoesOnFromAJoin()
+{
+    QFETCH(int, focused);
+    QFETCH(int, dragged);
+    QFETCH(int, after);
+    BoardState board = dealtBoard(1, 3);
+    board.focusCard(focused);
+    const Place onto = board.card(dragged % 2 ? dragged + 1 : dragged - 1).place;
+    dragTo(board, dragged, onto.left, onto.top);
+    board.release(dragged);
+    QVERIFY(board.pairLocked(1));
+    QCOMPARE(board.focusedCard(), after);
+}
+
+void BoardTest::pairsLeftAreSaid_data()
+{
+    QTest::addColumn<int>("joins");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 join") << 1 << "речення складено. Так 1, Ні 0, Оцінка 11. Залишилося 11 пар.";
+    QTest::newRow("7 joins") << 7 << "речення складено. Так 7, Ні 0, Оцінка 11. Залишилося 5 пар.";
+    QTest::newRow("8 joins") << 8 << "речення складено. Так 8, Ні 0, Оцінка 11. Залишилося 4 пари.";
+    QTest::newRow("10 joins") << 10 << "речення складено. Так 10, Ні 0, Оцінка 11. Залишилося 2 пари.";
+    QTest::newRow("11 joins") << 11 << "речення складено. Так 11, Ні 0, Оцінка 11. Залишилася 1 пара.";
+    QTest::newRow("12 joins")
+            << 12 << "речення складено. Усі речення складено, гру закінчено. Так 12, Ні 0, Оцінка 11.";
+}
+
+void BoardTest::pairsLeftAreSaid()
+{
+    QFETCH(int, joins);
+    QFETCH(QString, text);
+    BoardState board = dealtBoard(1, 3);
+    for (int k = 1; k <= joins; ++k)
+        QVERIFY(keyboardDrop(board, 2 * k - 1, 2 * k));
+    QCOMPARE(board.pairsLeft(), 12 - joins);
+    QCOMPARE(board.report().text, text);
+    QVERIFY(board.report().verdict);
+    // Said once, first: the card the focus went on to does not say it again.
+    QVERIFY(!board.description(board.focusedCard()).contains(QStringLiteral("речення складено")));
+}
+
+void BoardTest::targetsOfferThemselvesOncePerHold()
+{
+    BoardState board = dealtBoard(1, 3);
+    const QString offer = QStringLiteral(", покласти сюди");
+    // Nothing held: no card offers itself.
+    QVERIFY(tabTo(board, 24));
+    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    QVERIFY(tabTo(board, 1));
+    board.activate();
+    // The cards of the held card's own column do not offer themselves; each ending does, the
+    // first time the focus comes to it, and only while it has the focus.
+    board.focusNext();
+    QCOMPARE(board.description(9), QStringLiteral("початок речення"));
+    QVERIFY(tabTo(board, 24));
+    QCOMPARE(board.description(24), QStringLiteral("закінчення речення") + offer);
+    board.focusNext();
+    QCOMPARE(board.description(16), QStringLiteral("закінчення речення") + offer);
+    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    board.focusPrevious();
+    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    // A new hold offers them again; a put-down takes the offer away.
+    board.focusCard(1);
+    board.activate();
+    board.activate();
+    QCOMPARE(board.pickedCard(), 1);
+    board.focusCard(24);
+    QCOMPARE(board.description(24), QStringLiteral("закінчення речення") + offer);
+    board.putDown();
+    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
 }
 
 QTEST_GUILESS_MAIN(BoardTest)

@@ -7,6 +7,7 @@
 #include <announcer.h>
 #include <form1.h>
 #include <pictures.h>
+#include <qttexts.h>
 #include <testfile.h>
 
 #include <QAccessible>
@@ -15,6 +16,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,11 +109,14 @@ struct Player
         return 0;
     }
 
-    // Presses Tab until card n has the focus; false if the walk never meets it.
-    bool tabTo(int n) const
+    // Presses Tab until card n has the focus; false if the walk never meets it. Counts the Tabs
+    // that land on a sentence already joined.
+    bool tabTo(int n)
     {
-        for (int step = 0; step < 24 && focusedCard() != n; ++step)
+        for (int step = 0; step < 24 && focusedCard() != n; ++step) {
             key(Qt::Key_Tab);
+            tabsOnSentences += window->board().joinedSentence(focusedCard());
+        }
         return focusedCard() == n;
     }
 
@@ -134,6 +140,7 @@ struct Player
 
     QTemporaryDir dir;
     std::unique_ptr<player::Form1> window;
+    int tabsOnSentences = 0;
 };
 
 } // namespace
@@ -163,6 +170,7 @@ private slots:
     void fingerMayMissTheRow_data();
     void fingerMayMissTheRow();
     void screenReaderIsToldOfJoinsAndMistakes();
+    void spokenWordsAreUkrainian();
 };
 
 void PlayerWindowTest::startsWithHiddenCards()
@@ -531,9 +539,9 @@ void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
         QCOMPARE(window->indexOfChild(card), i);
         QCOMPARE(card->parent()->object(), player.window.get());
     }
-    // The score, one object over its three lines that reads it whole.
+    // The score, one object over its three lines that reads it whole: the window's status bar.
     QAccessibleInterface *score = window->child(24);
-    QCOMPARE(score->role(), QAccessible::Grouping);
+    QCOMPARE(score->role(), QAccessible::StatusBar);
     QCOMPARE(score->text(QAccessible::Name), QStringLiteral("Рахунок: ще жодної спроби."));
     QCOMPARE(score->childCount(), 0);
     for (int n = 25; n <= 27; ++n)
@@ -593,12 +601,19 @@ void PlayerWindowTest::playsAWholeTestFromTheKeyboard()
         QVERIFY(player.label(2 * k)->isHidden());
         QCOMPARE(player.label(2 * k - 1)->text(), QStringLiteral("Початок %1 - кінець %1.").arg(k));
         QCOMPARE(textColour(player.label(2 * k - 1)), QColor(0, 192, 0));
-        QCOMPARE(player.focusedCard(), 2 * k - 1);
+        // The focus goes on to a card still open, and stays with the last sentence.
+        QCOMPARE(player.focusedCard() == 2 * k - 1, k == 12);
+        QVERIFY(player.label(player.focusedCard())->isVisible());
+        QCOMPARE(player.window->board().joinedSentence(player.focusedCard()), k == 12);
     }
+    QCOMPARE(player.tabsOnSentences, 0);
     QCOMPARE(player.label(25)->text(), QStringLiteral("Так 12"));
     QCOMPARE(player.label(26)->text(), QStringLiteral("Ні 1"));
     QCOMPARE(player.label(27)->text(), QStringLiteral("Оцінка 10"));
     QCOMPARE(player.cardsOnScreen().size(), 12);
+    // The last join is told where the focus stays, with the sentence.
+    QCOMPARE(player.window->announcer().said(),
+             QStringLiteral("речення складено. Усі речення складено, гру закінчено. Так 12, Ні 1, Оцінка 10."));
 }
 
 void PlayerWindowTest::touchDragJoins()
@@ -618,7 +633,10 @@ void PlayerWindowTest::touchDragJoins()
     QVERIFY(player.label(2)->isHidden());
     QCOMPARE(player.label(1)->text(), QStringLiteral("Початок 1 - кінець 1."));
     QCOMPARE(player.label(25)->text(), QStringLiteral("Так 1"));
-    QCOMPARE(player.focusedCard(), focused);
+    // The focus was on the card that joined: it goes on from the sentence, where Label2 stood,
+    // to Label10 below it.
+    QCOMPARE(focused, 1);
+    QCOMPARE(player.focusedCard(), 10);
     QVERIFY(player.window->focusFrame().isHidden());
 }
 
@@ -690,7 +708,9 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     player.key(Qt::Key_Space);
     QVERIFY(held(3));
     QCOMPARE(told.shown, 1);
-    QCOMPARE(announcer.said(), QStringLiteral("Початок 2: картку піднято"));
+    // The first pick-up of the game says what to do next.
+    QCOMPARE(announcer.said(), QStringLiteral("Початок 2: картку піднято. Обери закінчення й натисни "
+                                              "пропуск; Escape кладе картку назад."));
     QVERIFY(announcer.isVisible());
     QCOMPARE(announcer.size(), QSize(1, 1));
     QVERIFY(announcer.testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -703,34 +723,47 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QCOMPARE(announcer.said(), QStringLiteral("Початок 3: картку піднято, попередню покладено"));
 
     // A wrong drop: the focus comes back to the dropped card, which reads the mistake and the
-    // score where the focus arrives; nothing else is notified.
+    // score first, before its own caption, where the focus arrives; nothing else is notified.
     QVERIFY(player.tabTo(4));
     // The step on took the last words away.
     QVERIFY(announcer.isHidden());
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("закінчення речення"));
+    // A card the held one may go on says so.
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("закінчення речення, покласти сюди"));
     player.key(Qt::Key_Space);
     QCOMPARE(player.focusedCard(), 5);
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
+    QCOMPARE(focused(QAccessible::Name), QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0. Початок 3 - "));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("початок речення, неправильна пара"));
     QCOMPARE(told.shown, 2);
     QVERIFY(!held(5));
     QCOMPARE(described(4), QStringLiteral("закінчення речення, неправильна пара"));
-    // Later the mistake is part of what the card is, until the red goes at the tick of Timer2.
+    // Later the mistake is part of what the card is, until the red goes at the tick of Timer2;
+    // the outcome goes with the focus.
     player.key(Qt::Key_Tab);
     QCOMPARE(described(5), QStringLiteral("початок речення, неправильна пара"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(player.label(5))->text(QAccessible::Name),
+             QStringLiteral("Початок 3 - "));
     QTRY_COMPARE_WITH_TIMEOUT(described(5), QStringLiteral("початок речення"), DealWait);
 
-    // A join from the ending's side: the focus stays on the beginning, whose name becomes the
-    // sentence, and the notification tells the join and the score.
+    // A join from the ending's side: the beginning's name becomes the sentence, and the focus
+    // goes on to the next card still open, which reads the join, the score and the pairs left
+    // before its own caption.
     QVERIFY(player.tabTo(2));
     player.key(Qt::Key_Space);
     QVERIFY(player.tabTo(1));
     player.key(Qt::Key_Space);
+    QCOMPARE(player.focusedCard(), 9);
+    QCOMPARE(QAccessible::queryAccessibleInterface(player.label(1))->text(QAccessible::Name),
+             QStringLiteral("Початок 1 - кінець 1."));
+    QCOMPARE(focused(QAccessible::Name),
+             QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5. Залишилося 11 пар. Початок 5 - "));
+    QCOMPARE(told.shown, 3);
+    // The sentence cannot be picked up, and says why, also when asked twice; a screen reader
+    // still finds it.
+    QAccessible::queryAccessibleInterface(player.label(1))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::setFocusAction());
     QCOMPARE(player.focusedCard(), 1);
-    QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 1 - кінець 1."));
-    QCOMPARE(announcer.said(),
-             QStringLiteral("Початок 1 - кінець 1: речення складено. Так 1, Ні 1, Оцінка 5."));
-    // The sentence cannot be picked up, and says why, also when asked twice.
-    for (int times : {5, 6}) {
+    for (int times : {4, 5}) {
         player.key(Qt::Key_Space);
         QCOMPARE(player.window->board().pickedCard(), 0);
         QVERIFY(!held(1));
@@ -746,8 +779,8 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
     QVERIFY(!held(7));
     QCOMPARE(announcer.said(), QStringLiteral("Початок 4: картку покладено"));
 
-    // A screen reader's press does what Space does; a join from the beginning's side moves the
-    // focus from the hidden ending onto the sentence, which tells the join where it arrives.
+    // A screen reader's press does what Space does; a join from the beginning's side sends the
+    // focus on from the sentence, where the ending stood, to Label14 below it.
     QAccessibleInterface *five = QAccessible::queryAccessibleInterface(player.label(5));
     QVERIFY(five->actionInterface());
     QCOMPARE(five->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());
@@ -758,17 +791,40 @@ void PlayerWindowTest::screenReaderIsToldOfJoinsAndMistakes()
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(player.label(6)->isHidden());
-    QCOMPARE(player.focusedCard(), 5);
-    QCOMPARE(focused(QAccessible::Name), QStringLiteral("Початок 3 - кінець 3."));
-    QCOMPARE(focused(QAccessible::Description), QStringLiteral("речення складено. Так 2, Ні 1, Оцінка 7."));
+    QCOMPARE(player.focusedCard(), 14);
+    QCOMPARE(focused(QAccessible::Name),
+             QStringLiteral("речення складено. Так 2, Ні 1, Оцінка 7. Залишилося 10 пар. кінець 7."));
+    QCOMPARE(focused(QAccessible::Description), QStringLiteral("закінчення речення"));
+    QCOMPARE(described(5), QStringLiteral("складене речення"));
+    // The sentences stay in what a screen reader finds in the window; the notification has
+    // nothing to tell, the outcome having gone with the focus.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(player.window.get());
     QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(player.label(6))), -1);
-    QCOMPARE(window->childCount(), 24);
+    QVERIFY(window->indexOfChild(QAccessible::queryAccessibleInterface(player.label(5))) >= 0);
+    QVERIFY(announcer.isHidden());
+    QCOMPARE(window->childCount(), 23);
     QCOMPARE(player.label(25)->text(), QStringLiteral("Так 2"));
     QCOMPARE(window->child(22)->text(QAccessible::Name), QStringLiteral("Рахунок: Так 2, Ні 1, Оцінка 7."));
-    // Once the focus moves on, the sentence is what it is.
+    // Once the focus moves on, the card is what it is.
     player.key(Qt::Key_Tab);
-    QCOMPARE(described(5), QStringLiteral("складене речення"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(player.label(14))->text(QAccessible::Name),
+             QStringLiteral("кінець 7."));
+}
+
+void PlayerWindowTest::spokenWordsAreUkrainian()
+{
+    Player player;
+    QVERIFY(player.waitForDeal());
+    QAccessibleActionInterface *press = QAccessible::queryAccessibleInterface(player.label(1))->actionInterface();
+    QCOMPARE(press->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             QStringList(QStringLiteral("Пропуск")));
+    // A message box's buttons, OK among them, which Qt's own Ukrainian leaves in English.
+    useUkrainianQtTexts(*qApp);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Старт"), QStringLiteral("…"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("Гаразд"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Скасувати"));
+    QCOMPARE(press->localizedActionName(QAccessibleActionInterface::pressAction()), QStringLiteral("Натиснути"));
 }
 
 QTEST_MAIN(PlayerWindowTest)
