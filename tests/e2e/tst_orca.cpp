@@ -86,9 +86,21 @@ public:
         if (!locales.isEmpty())
             environment.insert(QStringLiteral("LOCPATH"), locales);
         m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral(ORCA_SPEAKING_PATH), {m_log});
+        // What Orca prints itself (its launcher's refusal among it) is kept for a failure's message.
+        m_output = m_folder.filePath(QStringLiteral("orca-output.txt"));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(m_output);
+        // Orca's launcher will not start while another Orca of the same user runs anywhere on
+        // the machine, and may end that one: in a namespace of process ids of its own it sees
+        // none, and the speech server it starts ends with it.
+        const QStringList ownNamespace = {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                          QStringLiteral("--mount-proc"), QStringLiteral("--kill-child=SIGTERM")};
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), ownNamespace + QStringList{QStringLiteral("true")});
+        if (probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            m_process.start(QStringLiteral("unshare"), ownNamespace + QStringList{QStringLiteral(ORCA_SPEAKING_PATH), m_log});
+        else
+            m_process.start(QStringLiteral(ORCA_SPEAKING_PATH), {m_log});
         return m_process.waitForStarted() && waitToHear(QStringLiteral("Зчитувач екрана ввімкнено"));
     }
 
@@ -184,11 +196,21 @@ public:
         return int(m_said.size() - m_from);
     }
 
-    // Everything said since the mark, one utterance a line, for a failure's message.
+    // Everything said since the mark, one utterance a line, for a failure's message; and, once
+    // Orca has ended or said nothing at all, how it ended and what it printed.
     QByteArray heard()
     {
         read();
-        return "Orca said:\n" + m_said.mid(m_from).join(QLatin1Char('\n')).toUtf8();
+        QByteArray told = "Orca said:\n" + m_said.mid(m_from).join(QLatin1Char('\n')).toUtf8();
+        if (m_process.state() == QProcess::NotRunning || m_said.isEmpty()) {
+            if (m_process.state() == QProcess::NotRunning)
+                told += "\nOrca ended: " + QByteArray(m_process.exitStatus() == QProcess::NormalExit ? "exit code " : "crashed, ")
+                        + QByteArray::number(m_process.exitCode());
+            QFile output(m_output);
+            if (output.open(QIODevice::ReadOnly))
+                told += "\nOrca printed:\n" + output.readAll().right(4000);
+        }
+        return told;
     }
 
 private:
@@ -224,6 +246,7 @@ private:
 
     QTemporaryDir m_folder;
     QString m_log;
+    QString m_output;
     QProcess m_process;
     qint64 m_offset = 0;
     QStringList m_said;
