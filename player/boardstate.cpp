@@ -221,65 +221,73 @@ void BoardState::release(int n)
     const int pair = pairOf(n);
     if (!m_cards[n].visible || pairLocked(pair))
         return;
-    const int partner = partnerOf(n);
-    Card &beginning = m_cards[2 * pair - 1];
-    Card &ending = m_cards[2 * pair];
-    bool counted = false;
-    bool missed = false;
-    bool joined = false;
     const bool allJoinedBefore = allJoined();
-
-    if (near(n, partner)) {
-        beginning.caption += ending.caption;
-        ending.visible = false;
-        beginning.foreColor = CardColour::Joined;
-        setLock(pair);
-        keepOnBoard(2 * pair - 1);
-        m_v1 = m_v1.value_or(0) + 1;
-        counted = true;
-        joined = true;
-    }
-
-    // Every visible card of the other column that the dropped card lies near is one wrong
-    // attempt. A hidden card is not a target: the pupil cannot see it.
-    for (int other = isBeginning(n) ? 2 : 1; other <= CardCount; other += 2) {
-        if (other == partner || !m_cards[other].visible || !near(n, other))
-            continue;
-        m_timer2Enabled = true;
-        m_cards[isBeginning(n) ? other : n].foreColor = CardColour::Wrong;
-        m_p1 = m_p1.value_or(0) + 1;
-        counted = true;
-        missed = true;
-    }
-
-    if (counted)
+    const bool joined = near(n, partnerOf(n));
+    if (joined)
+        join(pair);
+    const bool missed = countWrongPairs(n);
+    if (joined || missed)
         prover();
     if (missed)
         m_missed[n] = true;
-
-    if (counted) {
-        // Said after the card's name and a colon, so only the sentences after the first begin
-        // with a capital.
-        QStringList told;
-        if (joined)
-            told << QStringLiteral("речення складено");
-        if (missed)
-            told << (joined ? QStringLiteral("Неправильна пара") : QStringLiteral("неправильна пара"));
-        if (!allJoinedBefore && allJoined())
-            told << QStringLiteral("Усі речення складено, гру закінчено");
-        told << scoreSaid();
-        if (joined && !allJoined())
-            told << pairsLeftSaid(pairsLeft());
-        tell(joined ? 2 * pair - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'), true);
-    } else {
-        tell(0, QString());
-    }
+    // Judged where the card was dropped; only then may the sentence move to end on the board.
+    if (joined)
+        keepOnBoard(2 * pair - 1);
+    tellDrop(n, joined, missed, allJoinedBefore);
 
     // A join may have hidden the card that had the focus or was picked up.
     if (m_picked && !m_cards[m_picked].visible)
         m_picked = 0;
     if (joined)
         focusOnFromJoined();
+}
+
+void BoardState::join(int pair)
+{
+    Card &beginning = m_cards[2 * pair - 1];
+    Card &ending = m_cards[2 * pair];
+    beginning.caption += ending.caption;
+    ending.visible = false;
+    beginning.foreColor = CardColour::Joined;
+    setLock(pair);
+    m_v1 = m_v1.value_or(0) + 1;
+}
+
+bool BoardState::countWrongPairs(int n)
+{
+    // Every visible card of the other column that the dropped card lies near is one wrong
+    // attempt. A hidden card is not a target: the pupil cannot see it.
+    bool counted = false;
+    for (int other = isBeginning(n) ? 2 : 1; other <= CardCount; other += 2) {
+        if (other == partnerOf(n) || !m_cards[other].visible || !near(n, other))
+            continue;
+        m_timer2Enabled = true;
+        m_cards[isBeginning(n) ? other : n].foreColor = CardColour::Wrong;
+        m_p1 = m_p1.value_or(0) + 1;
+        counted = true;
+    }
+    return counted;
+}
+
+void BoardState::tellDrop(int n, bool joined, bool missed, bool allJoinedBefore)
+{
+    if (!joined && !missed) {
+        tell(0, QString());
+        return;
+    }
+    // Said after the card's name and a colon, so only the sentences after the first begin with
+    // a capital.
+    QStringList told;
+    if (joined)
+        told << QStringLiteral("речення складено");
+    if (missed)
+        told << (joined ? QStringLiteral("Неправильна пара") : QStringLiteral("неправильна пара"));
+    if (!allJoinedBefore && allJoined())
+        told << QStringLiteral("Усі речення складено, гру закінчено");
+    told << scoreSaid();
+    if (joined && !allJoined())
+        told << pairsLeftSaid(pairsLeft());
+    tell(joined ? 2 * pairOf(n) - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'), true);
 }
 
 void BoardState::focusOnFromJoined()

@@ -176,6 +176,11 @@ private:
     void focusOnFromJoined();
     void tell(int n, const QString &text, bool verdict = false);
     void keepOnBoard(int n);
+    // The parts of a drop: the pair joined, the wrong pairs counted (true when there was one),
+    // and what is told of it.
+    void join(int pair);
+    bool countWrongPairs(int n);
+    void tellDrop(int n, bool joined, bool missed, bool allJoinedBefore);
 
     std::array<Card, CardCount + 1> m_cards; // index 0 unused
     std::array<QString, 3> m_scoreCaptions;

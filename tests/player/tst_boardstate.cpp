@@ -92,6 +92,7 @@ private slots:
     void fingerDropLandsOnTheRow();
     void joinedSentenceEndsOnTheBoard_data();
     void joinedSentenceEndsOnTheBoard();
+    void movedSentenceIsJudgedWhereDropped();
     void endingNearGreenSentenceIsWrong();
     void marks_data();
     void marks();
@@ -718,6 +719,23 @@ void BoardTest::joinedSentenceEndsOnTheBoard()
     board.release(5);
     QCOMPARE(measured, QList<int>{1});
     QCOMPARE(board.card(5).place.left, 7000.f);
+}
+
+void BoardTest::movedSentenceIsJudgedWhereDropped()
+{
+    // Label4 lies 1300 twips left of where Label1 is dropped onto Label2, out of reach; the
+    // sentence then moves left to end on the board, right beside Label4. That counts nothing.
+    BoardState board = dealtBoard(1, 3);
+    board.setCaptionWidth([](int, const QString &) { return 8000.f; });
+    const Place two = board.card(2).place;
+    dragTo(board, 4, 7000, two.top + 50);
+    board.release(4);
+    dragTo(board, 1, 8300, two.top + 50);
+    board.release(1);
+    QCOMPARE(board.card(1).place.left, 6925.f);
+    QCOMPARE(board.v1(), std::optional<qint64>(1));
+    QCOMPARE(board.p1(), std::nullopt);
+    QCOMPARE(board.card(4).foreColor, CardColour::EndingDesign);
 }
 
 void BoardTest::endingNearGreenSentenceIsWrong()
