@@ -435,15 +435,50 @@ const QWidget &Form1::pickFrame() const
 void Form1::mirror()
 {
     m_mirroring = true;
-    // A drop's outcome is said first, before the card the focus goes on to: as the start of that
-    // card's name, in the one utterance a screen reader makes on its arrival (one said apart
-    // would be cut off by it), for as long as the focus stays there. Where the focus stays, or
-    // comes to the last sentence at the end of the game, the notification below says it, after
-    // anything the arrival says.
     const Report &report = m_board.report();
     const bool freshReport = report.number != m_toldReport;
     const int focused = m_board.focusedCard();
     const bool focusMoves = focused && focusWidget() != m_cards[focused];
+    const std::array<bool, BoardState::CardCount + 1> renamed = placeVerdict(freshReport, focusMoves);
+    // A screen reader speaks any change to the card it is on: the card the focus comes to is
+    // made what it is before the focus arrives, so that it is read so on arrival, and every
+    // other card changes once the focus has left it. The focus moves before a card is hidden,
+    // so that Qt never looks for a new focus itself.
+    const int arriving = focusMoves ? focused : 0;
+    if (arriving) {
+        mirrorCard(arriving, renamed[arriving]);
+        m_cards[arriving]->setFocus(Qt::OtherFocusReason);
+    }
+    for (int n = 1; n <= BoardState::CardCount; ++n)
+        if (n != arriving)
+            mirrorCard(n, renamed[n]);
+    mirrorPick();
+    for (int n = 1; n <= BoardState::CardCount; ++n)
+        if (!m_board.card(n).visible && !m_cards[n]->isHidden())
+            m_cards[n]->hide();
+    m_focusFrame->follow(m_keyboardInUse && focused ? m_cards[focused] : nullptr);
+    m_pickFrame->follow(m_board.pickedCard() ? m_cards[m_board.pickedCard()] : nullptr);
+    mirrorScore();
+    if (freshReport)
+        tellReport(focusMoves);
+    if (m_board.timer2Enabled() != m_timer2.isActive()) {
+        if (m_board.timer2Enabled())
+            m_timer2.start();
+        else
+            m_timer2.stop();
+    }
+    m_mirroring = false;
+}
+
+std::array<bool, BoardState::CardCount + 1> Form1::placeVerdict(bool freshReport, bool focusMoves)
+{
+    // A drop's outcome is said first, before the card the focus goes on to: as the start of that
+    // card's name, in the one utterance a screen reader makes on its arrival (one said apart
+    // would be cut off by it), for as long as the focus stays there. Where the focus stays, or
+    // comes to the last sentence at the end of the game, the notification says it (tellReport),
+    // after anything the arrival says.
+    const Report &report = m_board.report();
+    const int focused = m_board.focusedCard();
     int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
     if (freshReport && report.verdict)
         verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
@@ -454,73 +489,65 @@ void Form1::mirror()
         m_verdictCard = verdictCard;
         m_verdict = verdictCard ? report.text : QString();
     }
+    return renamed;
+}
 
-    auto mirrorCard = [this, &renamed](int n) {
-        const Card &card = m_board.card(n);
-        CardLabel *label = m_cards[n];
-        // Only a join changes a caption; a drag should not pay for converting 24 of them.
-        const bool captionChanged = m_mirroredCaptions[n] != card.caption;
-        if (captionChanged) {
-            m_mirroredCaptions[n] = card.caption;
-            label->setText(shownText(card.caption));
-        }
-        // A card is sized once it shows, so that the window opens before the cards' font is
-        // loaded and their captions are laid out.
-        if (card.visible && (captionChanged || label->isHidden()))
-            label->adjustSize();
-        const QColor colour = fromBgr(card.foreColor);
-        if (label->palette().color(QPalette::WindowText) != colour)
-            setTextColour(label, colour);
-        const QPoint at = m_scale.toWindow(card.place.left, card.place.top);
-        if (label->pos() != at)
-            label->move(at);
-        const Qt::FocusPolicy policy = card.visible ? Qt::TabFocus : Qt::NoFocus;
-        if (label->focusPolicy() != policy)
-            label->setFocusPolicy(policy);
-        if (card.visible && label->isHidden())
-            label->show();
-        if (renamed[n] && !captionChanged) {
-            QAccessibleEvent named(label, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&named);
-        }
-        const QString description = m_board.description(n);
-        if (description != m_mirroredDescriptions[n]) {
-            m_mirroredDescriptions[n] = description;
-            QAccessibleEvent changed(label, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-        }
-    };
-    // A screen reader speaks any change to the card it is on: the card the focus comes to is
-    // made what it is before the focus arrives, so that it is read so on arrival, and every
-    // other card changes once the focus has left it. The focus moves before a card is hidden,
-    // so that Qt never looks for a new focus itself.
-    const int arriving = focusMoves ? focused : 0;
-    if (arriving) {
-        mirrorCard(arriving);
-        m_cards[arriving]->setFocus(Qt::OtherFocusReason);
+void Form1::mirrorCard(int n, bool renamed)
+{
+    const Card &card = m_board.card(n);
+    CardLabel *label = m_cards[n];
+    // Only a join changes a caption; a drag should not pay for converting 24 of them.
+    const bool captionChanged = m_mirroredCaptions[n] != card.caption;
+    if (captionChanged) {
+        m_mirroredCaptions[n] = card.caption;
+        label->setText(shownText(card.caption));
     }
-    for (int n = 1; n <= BoardState::CardCount; ++n)
-        if (n != arriving)
-            mirrorCard(n);
+    // A card is sized once it shows, so that the window opens before the cards' font is loaded
+    // and their captions are laid out.
+    if (card.visible && (captionChanged || label->isHidden()))
+        label->adjustSize();
+    const QColor colour = fromBgr(card.foreColor);
+    if (label->palette().color(QPalette::WindowText) != colour)
+        setTextColour(label, colour);
+    const QPoint at = m_scale.toWindow(card.place.left, card.place.top);
+    if (label->pos() != at)
+        label->move(at);
+    const Qt::FocusPolicy policy = card.visible ? Qt::TabFocus : Qt::NoFocus;
+    if (label->focusPolicy() != policy)
+        label->setFocusPolicy(policy);
+    if (card.visible && label->isHidden())
+        label->show();
+    if (renamed && !captionChanged) {
+        QAccessibleEvent named(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    const QString description = m_board.description(n);
+    if (description != m_mirroredDescriptions[n]) {
+        m_mirroredDescriptions[n] = description;
+        QAccessibleEvent changed(label, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void Form1::mirrorPick()
+{
     // The held card is checked, as a screen reader sees it.
     const int picked = m_board.pickedCard();
-    if (picked != m_mirroredPicked) {
-        for (int n : {m_mirroredPicked, picked}) {
-            if (!n)
-                continue;
-            QAccessible::State held;
-            held.checked = true;
-            QAccessibleStateChangeEvent changed(m_cards[n], held);
-            QAccessible::updateAccessibility(&changed);
-        }
-        m_mirroredPicked = picked;
+    if (picked == m_mirroredPicked)
+        return;
+    for (int n : {m_mirroredPicked, picked}) {
+        if (!n)
+            continue;
+        QAccessible::State held;
+        held.checked = true;
+        QAccessibleStateChangeEvent changed(m_cards[n], held);
+        QAccessible::updateAccessibility(&changed);
     }
-    for (int n = 1; n <= BoardState::CardCount; ++n)
-        if (!m_board.card(n).visible && !m_cards[n]->isHidden())
-            m_cards[n]->hide();
-    m_focusFrame->follow(m_keyboardInUse && focused ? m_cards[focused] : nullptr);
-    m_pickFrame->follow(picked ? m_cards[picked] : nullptr);
+    m_mirroredPicked = picked;
+}
 
+void Form1::mirrorScore()
+{
     bool scoreChanged = false;
     for (int i = 0; i < 3; ++i) {
         const QString &caption = m_board.scoreCaption(25 + i);
@@ -535,27 +562,22 @@ void Form1::mirror()
         QAccessibleEvent named(m_scoreGroup, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
     }
+}
 
+void Form1::tellReport(bool focusMoves)
+{
     // A report on the card that the focus has just reached is read with it, as its description;
     // any other is told by the notification, which names the card, and a drop's outcome that did
     // not go with the focus by the notification alone. Whatever comes next takes the last words
     // away, so that a review of the screen does not meet them later.
-    if (freshReport) {
-        m_toldReport = report.number;
-        if (report.verdict && !m_verdictCard)
-            m_announcer->say(report.text);
-        else if (report.card && !report.verdict && !(focusMoves && report.card == focused))
-            m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
-        else
-            m_announcer->withdraw();
-    }
-    if (m_board.timer2Enabled() != m_timer2.isActive()) {
-        if (m_board.timer2Enabled())
-            m_timer2.start();
-        else
-            m_timer2.stop();
-    }
-    m_mirroring = false;
+    const Report &report = m_board.report();
+    m_toldReport = report.number;
+    if (report.verdict && !m_verdictCard)
+        m_announcer->say(report.text);
+    else if (report.card && !report.verdict && !(focusMoves && report.card == m_board.focusedCard()))
+        m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
+    else
+        m_announcer->withdraw();
 }
 
 } // namespace player

@@ -81,7 +81,16 @@ private:
     void cardReleased(int n, bool byFinger);
     void cardFocused(int n);
     bool handleKey(QKeyEvent *event);
+    // Shows the board as it is now, in this order: where a drop's outcome is said, the cards
+    // (the one the focus comes to first), the held card, the frames, the score, what is told,
+    // and whether Timer2 runs.
     void mirror();
+    // Which card's name carries a drop's outcome now; returns the cards whose names changed so.
+    std::array<bool, BoardState::CardCount + 1> placeVerdict(bool freshReport, bool focusMoves);
+    void mirrorCard(int n, bool renamed);
+    void mirrorPick();
+    void mirrorScore();
+    void tellReport(bool focusMoves);
     void fitScoreGroup();
     QString spokenCaption(int n) const;
 
