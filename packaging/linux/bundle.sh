@@ -94,4 +94,5 @@ for package in "${!packages[@]}" qt6-translations-l10n fonts-urw-base35 fonts-li
     fonts-dejavu-core; do
     cp "/usr/share/doc/$package/copyright" "$dest/licenses/$package.txt"
 done
+"$root/packaging/own-licence.sh" "$dest" "$version"
 "$root/packaging/readme.sh" linux "$version" >"$dest/README.txt"

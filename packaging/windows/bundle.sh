@@ -33,4 +33,5 @@ for package in libqt6core6 qt6-translations-l10n gcc-mingw-w64-base mingw-w64-co
     fonts-urw-base35 fonts-liberation2 fonts-dejavu-core; do
     cp "/usr/share/doc/$package/copyright" "$dest/licenses/$package.txt"
 done
+"$root/packaging/own-licence.sh" "$dest" "$version"
 "$root/packaging/readme.sh" windows "$version" >"$dest/README.txt"

@@ -247,6 +247,9 @@ void PackageTest::holdsWhatItNeeds_data()
     QTest::newRow("card font") << "fonts/URWBookman-Demi.otf" << "fonts/URWBookman-Demi.otf";
     QTest::newRow("Qt's licence") << "licenses/libqt6core6.txt" << "licenses/libqt6core6.txt";
     QTest::newRow("fonts' licence") << "licenses/fonts-urw-base35.txt" << "licenses/fonts-urw-base35.txt";
+    QTest::newRow("our licence") << "licenses/sentences.txt" << "licenses/sentences.txt";
+    QTest::newRow("our source") << "source/sentences-" PROJECT_VERSION "-source.tar.gz"
+                                << "source/sentences-" PROJECT_VERSION "-source.tar.gz";
     QTest::newRow("teacher's README") << "README.txt" << "README.txt";
     QTest::newRow("menu") << "sentences-menu" << "README.txt";
     QTest::newRow("icon") << "icons/sentences.png" << "README.txt";
