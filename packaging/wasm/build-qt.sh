@@ -31,41 +31,19 @@ configure_options=(
 # shellcheck source=emsdk.sh
 . "$here/emsdk.sh"
 compiler=$(emcc --version 2>/dev/null | head -n1)
-key=$(printf '%s\n' "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")" \
-    "$(cat "$here/emsdk.sh")" | sha256sum | cut -c1-12)
-prefix="$cache/qt-${version%%+*}-wasm-$key"
+# shellcheck source=../qt-cache.sh
+. "$here/../qt-cache.sh"
+key=$(qt_cache_key "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")" \
+    "$(cat "$here/emsdk.sh")")
 
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-echo "Building Qt $version for the browser into $prefix (once per machine)" >&2
-work="$cache/.build-wasm-$key"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-
-# shellcheck source=../qt-source.sh
-. "$here/../qt-source.sh"
-source_dir=$(qt_source "$work" "$version")
-
-emsdk=$(sent_emsdk "$work/emsdk")
-mkdir "$work/build"
-(
-    cd "$work/build"
-    export EMSDK="$emsdk"
-    "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+build() {
+    export EMSDK
+    EMSDK=$(sent_emsdk "$PWD/../emsdk")
+    "$1/configure" -prefix "$prefix" "${configure_options[@]}" -- \
         -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
     cmake --build . --parallel "$jobs"
     cmake --install .
-) >"$work/build.log" 2>&1 || {
-    tail -n 60 "$work/build.log" >&2
-    echo "The browser's Qt did not build; the log's end is above." >&2
-    exit 1
 }
-touch "$prefix/.complete"
-# A Qt of an older key is not used again.
-find "$cache" -mindepth 1 -maxdepth 1 -name 'qt-*-wasm-*' ! -name "${prefix##*/}" \
-    -exec rm -rf {} +
-echo "$prefix"
+prefix="$cache/qt-${version%%+*}-wasm-$key"
+qt_cached_build "$prefix" "$cache/.build-wasm-$key" "the browser" "$version" build \
+    'qt-*-wasm-*'

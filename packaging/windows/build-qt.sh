@@ -25,39 +25,16 @@ configure_options=(
     -no-icu -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
-key=$(printf '%s\n' "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")" \
-    | sha256sum | cut -c1-12)
-prefix="$cache/qt-${version%%+*}-mingw-$key"
+# shellcheck source=../qt-cache.sh
+. "$here/../qt-cache.sh"
+key=$(qt_cache_key "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")")
 
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-echo "Building Qt $version for Windows into $prefix (once per machine)" >&2
-work="$cache/.build-$key"
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
-
-# shellcheck source=../qt-source.sh
-. "$here/../qt-source.sh"
-source_dir=$(qt_source "$work" "$version")
-
-mkdir "$work/build"
-(
-    cd "$work/build"
-    "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+build() {
+    "$1/configure" -prefix "$prefix" "${configure_options[@]}" -- \
         -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir"
     cmake --build . --parallel "$(nproc)"
     cmake --install .
-) >"$work/build.log" 2>&1 || {
-    tail -n 60 "$work/build.log" >&2
-    echo "The Windows Qt did not build; the log's end is above." >&2
-    exit 1
 }
-touch "$prefix/.complete"
-# A Qt of an older key is not used again.
-find "$cache" -mindepth 1 -maxdepth 1 -name 'qt-*-mingw-*' ! -name "${prefix##*/}" \
-    -exec rm -rf {} +
-echo "$prefix"
+prefix="$cache/qt-${version%%+*}-mingw-$key"
+qt_cached_build "$prefix" "$cache/.build-$key" Windows "$version" build \
+    'qt-*-mingw-*'
