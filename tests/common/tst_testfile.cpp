@@ -1,6 +1,7 @@
 #include "endlessdevice.h"
 #include "roundtripmodel.h"
 #include "smallfilesystem.h"
+#include "testhelpers.h"
 #ifdef Q_OS_LINUX
 #include "callhooks.h"
 #include "classroom.h"
@@ -97,18 +98,6 @@ enum class TestUse { Save, Play, Mend };
 
 // How a test is shared with the class.
 enum class Sharing { Group, Acl, ExtendedAttribute };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Holds a file open as a program that shares it with nobody does (Word, Excel) on Windows.
 class HeldOpen
@@ -595,7 +584,7 @@ void TestFileTest::writeThatFailsKeepsTheOldTestWhole()
     const QString folder = onSmallDisk ? disk.path() : plain.path();
     const QString path = testFilePath(folder);
     writeTestFile(folder, numbered(1, 24));
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
     QStringList longer = numbered(1, 24);
     for (QString &text : longer)
         text = text.repeated(70);
@@ -646,7 +635,7 @@ void TestFileTest::writeThatFailsKeepsTheOldTestWhole()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("лишився без змін")), qPrintable(message));
     QVERIFY(message.contains(path));
-    QCOMPARE(bytesOf(path), before);
+    QCOMPARE(fileBytes(path), before);
     // Nothing of the failed save is left beside the test.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{QStringLiteral("Тест.txt")});
@@ -880,9 +869,9 @@ void TestFileTest::onlyTheUsersOwnLinksAreFollowed()
     QVERIFY2(!result.ok && result.text.contains(reason), qPrintable(result.text));
     QVERIFY2(result.text.contains(link), qPrintable(result.text));
     // Not one of the teacher's files changed, and none was made.
-    QCOMPARE(bytesOf(profile), profileBytes);
-    QCOMPARE(bytesOf(history), historyBytes);
-    QCOMPARE(bytesOf(testFilePath(kept)), keptBytes);
+    QCOMPARE(fileBytes(profile), profileBytes);
+    QCOMPARE(fileBytes(history), historyBytes);
+    QCOMPARE(fileBytes(testFilePath(kept)), keptBytes);
     QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden), homeBefore);
 #endif
 }
@@ -911,7 +900,7 @@ void TestFileTest::aTestAnotherUserOwnsIsLeftAlone()
     QVERIFY2(result.text.contains(QStringLiteral("Попросіть цього користувача або адміністратора")),
              qPrintable(result.text));
     QVERIFY2(result.text.contains(QStringLiteral("лишився без змін")), qPrintable(result.text));
-    QCOMPARE(bytesOf(testFilePath(shared)), pupils);
+    QCOMPARE(fileBytes(testFilePath(shared)), pupils);
     QCOMPARE(QFileInfo(testFilePath(shared)).ownerId(), room.pupil().uid);
 #endif
 }

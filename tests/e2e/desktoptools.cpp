@@ -306,8 +306,3 @@ QByteArray testFileBytes(const QStringList &entries)
     return bytes;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "testhelpers.h"
+
 // What the end-to-end tests do on the real X server: desktop tools run through QProcess, windows
 // found by title, screenshots taken and read.
 
@@ -97,5 +99,3 @@ bool answerEditorQuestion(const QString &window, bool yes);
 // The test file holding these entries, as the editor writes it when no character needs replacing.
 QByteArray testFileBytes(const QStringList &entries);
 
-// A file's bytes, or none where it cannot be read.
-QByteArray fileBytes(const QString &path);

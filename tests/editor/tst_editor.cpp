@@ -1,5 +1,6 @@
 #include "failingsync.h"
 #include "smallfilesystem.h"
+#include "testhelpers.h"
 
 #include <announcer.h>
 #include <form1.h>
@@ -58,18 +59,6 @@ protected:
 QString testPath(const QTemporaryDir &dir)
 {
     return QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Тест.txt")));
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray cp1251(const QString &text)

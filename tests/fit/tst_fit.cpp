@@ -6,6 +6,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "fixedrandom.h"
+#include "testhelpers.h"
 
 // The two windows have headers of the same name.
 #include "../../editor/form1.h"
@@ -167,14 +168,6 @@ QString describe(const QRect &shown, const QRectF &meant)
     return QStringLiteral("shown (%1, %2, %3 x %4), meant (%5, %6, %7 x %8)")
             .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
             .arg(meant.x()).arg(meant.y()).arg(meant.width()).arg(meant.height());
-}
-
-QStringList sentences()
-{
-    QStringList entries;
-    for (int k = 1; k <= 12; ++k)
-        entries << QStringLiteral("Початок %1").arg(k) << QStringLiteral("кінець %1.").arg(k);
-    return entries;
 }
 
 // A folder holding a test, and a player window on it, not yet shown.

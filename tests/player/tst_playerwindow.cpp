@@ -3,6 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "fixedrandom.h"
+#include "testhelpers.h"
 
 #include <announcer.h>
 #include <form1.h>
@@ -24,14 +25,6 @@
 namespace {
 
 constexpr int DealWait = 5000;
-
-QStringList sentences()
-{
-    QStringList entries;
-    for (int k = 1; k <= 12; ++k)
-        entries << QStringLiteral("Початок %1").arg(k) << QStringLiteral("кінець %1.").arg(k);
-    return entries;
-}
 
 QColor textColour(const QLabel *label)
 {
