@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerate every picture from its hand-drawn SVG at the exact pixel size.
 set -e
 cd "$(dirname "$0")"

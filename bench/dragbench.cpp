@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drags a card across a maximised 1920 x 1080 player window on the offscreen platform and times
 // every mouse move, against the time of repainting one card-sized area of the window alone.
 //

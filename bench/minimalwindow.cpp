@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt Widgets program does to show the pupil something: one maximised window with
 // one label. The start-up benchmark times the player against it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times readTestFile on a test of the 24 records alone and on the same records followed by
 // 200 MB of further lines. The reader stops after the 24th field, so the two should cost alike.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times programs from their start until their first window is mapped on the X display, taking
 // turns between them, and reports the medians and the peak memory of each.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // webbench.mjs SITE [RUNS]: the browser's programs in SITE (the folder of the web download, with
 // minimalwindow.html beside them) against a minimal Qt program built the same way: the size of
 // each program as a host sends it (brotli and gzip), and the time from navigation to the first

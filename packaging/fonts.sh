@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fonts.sh DEST: copies into DEST the free fonts that stand in for the programs' Windows families,
 # from Debian's font packages, for a computer that has neither family.
 set -euo pipefail

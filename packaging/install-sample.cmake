@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time: the sample test goes beside the programs only when no test is there
 # yet, so a teacher's test survives a reinstall. file(INSTALL) puts DESTDIR in front of its
 # destination itself; the check for a test already there has to add it by hand.

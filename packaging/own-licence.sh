@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # own-licence.sh DEST VERSION: puts the programs' own licence (GPL-3.0-or-later) into
 # DEST/licenses/sentences.txt and their whole source, as the files this tree holds, into
 # DEST/source/sentences-VERSION-source.tar.gz, so that every download carries the source it was

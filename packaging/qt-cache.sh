@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Qt builds: one cached build of Debian's qt6-base per key, outside the work tree.
 #
 # qt_cache_key PART...: the key of a build made from these parts (version, compiler, configure

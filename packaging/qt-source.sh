@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Qt builds: qt_source WORK VERSION fetches Debian's source package of qt6-base at
 # VERSION into WORK and prints the unpacked source folder. It reads a deb-src list of its own,
 # of the same archive the machine already uses, with its package lists in WORK, so the machine's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # readme.sh linux|windows VERSION: writes the teacher's README.txt of a download to stdout, in
 # UTF-8; the Windows one with CR LF and a byte order mark, as Notepad wants it.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts: install_missing PACKAGE... installs the Debian packages that are not yet
 # installed, through apt-get (as root directly, else through sudo), says which, and leaves their
 # names in the array `installed`.

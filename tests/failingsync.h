@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Makes every fsync and fdatasync of this process fail with `error` (0: work again), as they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the pupil must read back from a test the editor wrote, worked out on its own: the code

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bundle.sh BUILD DEST VERSION: lays out in DEST the portable Linux folder of the programs built in
 # BUILD: the programs, the sample test, and every library and Qt plugin they load that a plain
 # X11 or Wayland desktop lacks, all stripped and found through $ORIGIN, so that it runs from any folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build-qt.sh: prints the prefix of a static Qt for WebAssembly, built with Debian's emscripten
 # from Debian's own source of the qt6-base that the host has, building it first when the cache has
 # none for this version, compiler and configure line. Everything but the prefix goes to standard
@@ -33,8 +34,9 @@ configure_options=(
 compiler=$(emcc --version 2>/dev/null | head -n1)
 # shellcheck source=../qt-cache.sh
 . "$here/../qt-cache.sh"
+# emsdk.sh's licence line is no part of what it builds.
 key=$(qt_cache_key "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")" \
-    "$(cat "$here/emsdk.sh")")
+    "$(grep -v 'SPDX-License-Identifier' "$here/emsdk.sh")")
 
 build() {
     export EMSDK

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh BUILD [TARGET...]: configures BUILD as a Release build of the two programs for the
 # browser, against the cached Qt for WebAssembly (built first if missing), and builds it, or only
 # the targets named.

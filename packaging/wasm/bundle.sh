@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bundle.sh BUILD DEST VERSION: lays out in DEST the browser's folder of the programs built in
 # BUILD: a start page, a page and its WebAssembly for each program, Qt's loader, the sample
 # test, the licences and the teacher's README.txt. Any static web host serves it as it is.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # emsdk.sh, sourced: Debian's emscripten as the emsdk layout that Qt's configure and its CMake
 # files look for, and the environment Debian's emcc needs.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser's build. Qt links with exception catching switched off, and then the test file's
 # error would abort the program; these flags come after Qt's, so they win. There is no test
 # suite here: the programs are tested in a browser from outside.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build-qt.sh: prints the prefix of a Qt for 64-bit Windows, cross-built with MinGW-w64 from
 # Debian's own source of the qt6-base that the host has, building it first when the cache has
 # none for this version and configure line. Everything but the prefix goes to standard error.
@@ -27,7 +28,9 @@ configure_options=(
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
 # shellcheck source=../qt-cache.sh
 . "$here/../qt-cache.sh"
-key=$(qt_cache_key "$version" "$compiler" "${configure_options[*]}" "$(cat "$toolchain")")
+# The toolchain file's licence line is no part of what it builds.
+key=$(qt_cache_key "$version" "$compiler" "${configure_options[*]}" \
+    "$(grep -v 'SPDX-License-Identifier' "$toolchain")")
 
 build() {
     "$1/configure" -prefix "$prefix" "${configure_options[@]}" -- \

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bundle.sh BUILD QT DEST VERSION: lays out in DEST the Windows folder of the programs cross-built in
 # BUILD against the Windows Qt in QT: the programs, the sample test, the Qt and MinGW runtime
 # DLLs and the plugins they load, all stripped, so that they start with a double click.

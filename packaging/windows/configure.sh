@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # configure.sh BUILD: configures BUILD as a Release build of the project for 64-bit Windows,
 # cross-compiled against the cached Windows Qt (built first if missing); its tests run under Wine.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # sent_windows_resources(TARGET ICON DESCRIPTION): on Windows, gives the program TARGET the icon
 # ICON (an .ico file), a manifest (the teacher's own rights, Windows 10 and 11, the common
 # controls 6) and a version resource: product «Речення», DESCRIPTION as its file description,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wine.sh PROGRAM.exe [ARGUMENT...]: runs a Windows program under Wine's 64-bit loader in the
 # project's own Wine prefix (made on first use), quietly, with none of this machine's fonts.
 set -euo pipefail

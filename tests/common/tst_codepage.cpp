@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code page's own table against a converter of someone else's: ICU's where Qt has it (Linux),
 // the system's code page 1251 under Windows. Every byte and every code point.
 

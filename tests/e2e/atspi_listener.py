@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Listens on the accessibility bus as a screen reader does and reports on standard output, one
 JSON object a line: "ready" once it listens, then every focus, checked-state, name and
 description event with what its source says of itself. A line "tree NAME" on standard input asks

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # desktop.sh [--speech] COMMAND...: runs COMMAND on a private X server (Xvfb, 24-bit, 1920x1080 or
 # the size SENT_SCREEN gives, such as 1366x768) managed by openbox (with title fonts of
 # SENT_TITLE_POINTS points where that is set), with a Ukrainian keyboard so that typed Cyrillic

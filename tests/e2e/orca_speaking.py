@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """orca_speaking.py DEBUGFILE: runs the system's Orca in Ukrainian with its debug log in DEBUGFILE,
 written a line at a time, so that what it says ("SPEECH OUTPUT: '...'") can be read while it runs.
 Orca opens the log with Python's default buffering; it is opened line-buffered here instead."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two real programs on a real desktop of the size and scale factor the test is run with
 // (SENT_SCREEN, QT_SCALE_FACTOR), with a taskbar of SENT_PANEL pixels reserving the bottom of the
 // screen and title bars of SENT_TITLE_POINTS points: every control on the screen, the rows of the

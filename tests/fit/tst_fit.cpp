@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows at the sizes classroom screens give them: the whole design on the screen, drawn
 // larger or smaller as one, and a board that plays the same at every size.
 

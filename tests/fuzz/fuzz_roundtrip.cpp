@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the writer and the reader together: whatever 24 entries the editor's
 // boxes hold, reading back what the writer made of them gives each entry whole and in its
 // place, changed only by the writer's documented replacements.

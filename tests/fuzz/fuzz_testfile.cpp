@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the test-file reader: any bytes either give 24 entries or the reader's
 // error, and the reader stops once it has the 24th field.
 #include "endlessdevice.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """a11y_bus.py: stands in for at-spi-bus-launcher on the session bus DBUS_SESSION_BUS_ADDRESS
 names: owns org.a11y.Bus and answers that the accessibility bus is that same bus, so that a
 program in the clean system, which reaches only this one bus, can be found by a screen reader's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # clean-system.sh: prints the root of a minimal Debian 12 (debootstrap's minbase) that holds only
 # what every X11 desktop has, with DejaVu as its one font and an ordinary user `pupil` (uid 1000),
 # making it first when the cache has none. No Qt and no development package is in it, so a

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """fill_editor.py: fills the editor's 24 boxes with the lines of standard input (a line break
 inside a box written as \\n) through the accessibility bus, as a switch user's assistive tool
 would, then presses its save button. Where no keyboard or pointer reaches the window (a Wayland

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # in-clean-system.sh ROOT COMMAND...: runs COMMAND as the ordinary user `pupil` inside the clean
 # system at ROOT (see clean-system.sh), on this X display or this Wayland compositor (where
 # WAYLAND_DISPLAY names its socket by its full path: it appears in the pupil's runtime folder),

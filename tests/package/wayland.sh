@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # wayland.sh COMMAND...: runs COMMAND beside a private Wayland compositor and no X server at all:
 # weston's headless backend on a 1920x1080 output (or the size SENT_SCREEN gives), drawn by its
 # CPU renderer so that a screenshot shows what the windows drew, without Xwayland, with its debug

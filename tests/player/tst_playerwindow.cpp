@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse events go through the window system, so that Qt routes them to the card under the
 // pointer and keeps the implicit grab, as with a real mouse.
 #define QTEST_QPA_MOUSE_HANDLING

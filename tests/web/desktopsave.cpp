@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // desktopsave FOLDER TEXT1 ... TEXT24: the desktop editor, on Qt's offscreen platform, with the
 // given texts in its boxes and its button pressed; it saves Тест.txt in FOLDER as it would for a
 // teacher. The browser's download is compared with that file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's folder, as the download holds it, served on 127.0.0.1 and played in Debian's
 // headless Chromium. The canvas has no document tree of its own, so the board is read from
 // screenshots by the cards' colours: beginnings blue, endings purple at rest, a joined sentence
