@@ -475,11 +475,10 @@ QString Form1::boxText(int n) const
 
 void Form1::save()
 {
-    for (int n = 1; n <= TestEntryCount; ++n)
-        m_boxTexts[n] = boxText(n);
+    // The 24 box texts as they stand, unchanged: nothing is trimmed or checked here.
     QStringList entries;
-    for (m_i = 1; m_i <= TestEntryCount; ++m_i)
-        entries.append(m_boxTexts[m_i]);
+    for (int n = 1; n <= TestEntryCount; ++n)
+        entries.append(boxText(n));
     // The button has the focus at start, so a stray Enter or Space would otherwise put an empty
     // test over the teacher's saved one without a word.
     const QString emptyQuestion = emptyTestQuestion(m_folder, entries);

@@ -122,11 +122,6 @@ private:
         int firstAnchor = 0;
     };
     std::optional<WipedBoxes> m_wiped;
-
-    // What the save works with. `m_boxTexts` keeps, at indices 1..24, the texts of the last save
-    // attempt to the end of the run; `m_i` counts the entries as they are handed on.
-    qint16 m_i = 0;
-    std::array<QString, TestEntryCount + 1> m_boxTexts;
 };
 
 } // namespace editor
