@@ -63,7 +63,8 @@ const types = {
 };
 
 // /site/ is the folder as a teacher puts it on a host; /bare/ the same without Тест.txt;
-// /custom/ the same with customTest as Тест.txt.
+// /custom/ the same with customTest as Тест.txt; /cut-off/ the same where the connection drops
+// when Тест.txt is asked for, as when the network goes.
 function serve(request, response) {
     const url = new URL(request.url, 'http://127.0.0.1');
     const [, place, ...rest] = decodeURIComponent(url.pathname).split('/');
@@ -72,8 +73,10 @@ function serve(request, response) {
         response.writeHead(status, { 'Content-Type': type || 'text/plain' });
         response.end(body);
     };
-    if (!['site', 'bare', 'custom'].includes(place) || name.includes('..'))
+    if (!['site', 'bare', 'custom', 'cut-off'].includes(place) || name.includes('..'))
         return answer(404, 'not here');
+    if (name === 'Тест.txt' && place === 'cut-off')
+        return request.socket.destroy();
     if (name === 'Тест.txt' && place === 'bare')
         return answer(404, 'no test');
     if (name === 'Тест.txt' && place === 'custom')
@@ -249,6 +252,14 @@ function widthTest() {
         records.push(field, field);
     }
     return Buffer.concat(records);
+}
+
+// The first `n` records of a test file, as a link cut by a messenger holds them.
+function firstRecords(bytes, n) {
+    let end = 0;
+    for (let i = 0; i < n; ++i)
+        end = bytes.indexOf('\r\n', end) + 2;
+    return bytes.subarray(0, end);
 }
 
 function linkTo(bytes) {
@@ -649,20 +660,63 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
     assert.notDeepEqual(widths(fromLink), widths(fromSample));
 });
 
-// Standard error reaches the console a line at a time: the reason, then where the test was.
+// The pupils' link as messengers and hands pass it on: with the full stop, bracket or quote of
+// the sentence it ends, a tracking tail, the parameter's name in capitals, or in the query. Each
+// deals the test in it, and not the sample beside the page.
+test('the pupils\' link deals its test after what messengers do to it', async () => {
+    const widths = board => board.endings.map(c => c.width).sort((a, b) => a - b);
+    const boardOf = async url => {
+        const page = await open(url);
+        const board = await dealt(page);
+        await page.close();
+        return widths(board);
+    };
+    const linked = await boardOf(linkTo(widthTest()));
+    assert.notDeepEqual(await boardOf('/site/sentplay.html'), linked);
+    const test = widthTest().toString('base64url');
+    for (const url of [`#t=${test}.`, `#t=${test})`, `#t=${test}"`, `#t=${test}%C2%BB!`,
+                       `#t=${test}&utm_source=x&utm_medium=chat`, `#T=${test}`, `?t=${test}`,
+                       `?utm_source=x&T=${test}&fbclid=1`])
+        assert.deepEqual(await boardOf(`/site/sentplay.html${url}`), linked, url);
+});
+
+// Standard error reaches the console a line at a time: the reason, then where the test was. A
+// pupil holding a link that lost its test is told what a pupil can do.
+const askAgain = 'Попросіть учителя надіслати посилання ще раз або зіскануйте QR-код тесту з дошки.';
 const missing = [
     ['without a test the player says so', '/bare/sentplay.html',
      'Тест не відкрито: посилання не містить тесту, а поруч зі сторінкою гри немає файлу тесту. '
      + 'Попросіть учителя посилання на тест або покладіть записаний у редакторі файл «Тест.txt» '
      + 'у папку гри на сайті.',
-     origin => `${origin}/bare/%D0%A2%D0%B5%D1%81%D1%82.txt`],
-    ['a broken link says so, and not the sample beside the page', '/site/sentplay.html#t=Ig*',
-     'Тест не відкрито: посилання на тест пошкоджене. Скопіюйте його ще раз, повністю, кнопкою '
-     + 'в редакторі.',
+     origin => `${origin}/bare/Тест.txt`],
+    ['a broken link says so, and not the sample beside the page', '/site/sentplay.html#t=Ig*Ig',
+     `Тест не відкрито: посилання на тест пошкоджене. ${askAgain}`,
      () => 'посилання на тест'],
+    ['a link without its test says so, and not the sample beside the page', '/site/sentplay.html#t',
+     `Тест не відкрито: у посиланні немає тесту — мабуть, його обрізали, коли пересилали. ${askAgain}`,
+     () => 'посилання на тест'],
+    ['a link with an empty test says so', '/site/sentplay.html#t=',
+     `Тест не відкрито: у посиланні немає тесту — мабуть, його обрізали, коли пересилали. ${askAgain}`,
+     () => 'посилання на тест'],
+    ['a link cut short says so', linkTo(firstRecords(widthTest(), 7)),
+     'Тест неповний: у посиланні лише 7 з 24 частин речень (початків і закінчень) — мабуть, '
+     + `посилання обрізали, коли пересилали. ${askAgain}`,
+     () => 'посилання на тест'],
+    ['a test beside the page that cannot be fetched is told as no network', '/cut-off/sentplay.html',
+     'Тест не відкрито: немає зв’язку з мережею, тож файл тесту з сайту не завантажено. '
+     + 'Під’єднайте пристрій до мережі й оновіть сторінку або відкрийте гру за посиланням на тест '
+     + 'від учителя.',
+     origin => `${origin}/cut-off/Тест.txt`],
+    ['a short test beside the page says so to the page\'s users', '/custom/sentplay.html',
+     'Тест неповний: у файлі «Тест.txt» на сайті лише 2 з 24 частин речень (початків і '
+     + 'закінчень). Попросіть учителя посилання на тест або записати тест наново в редакторі '
+     + 'sentedit.html, заповнивши всі поля, і покласти новий файл «Тест.txt» у папку гри на сайті.',
+     origin => `${origin}/custom/Тест.txt`, Buffer.from('"a"\r\n"b"\r\n')],
 ];
-for (const [name, url, reason, where] of missing) {
+for (const [name, url, reason, where, besidePage] of missing) {
     test(name, async () => {
+        if (besidePage)
+            customTest = besidePage;
         const page = await open(url);
         const expected = [reason, where(origin)];
         const told = () => page.messages.some((line, i) => line === expected[0]
@@ -674,7 +728,8 @@ for (const [name, url, reason, where] of missing) {
         // The message box over the page, and no board behind it: the board's grey would fill
         // most of the page at once.
         await new Promise(resolve => setTimeout(resolve, 500));
-        const image = await screenshot(page, name === missing[0][0] ? 'missing-test' : 'broken-link');
+        const shot = ['missing-test', 'broken-link'][missing.findIndex(row => row[0] === name)];
+        const image = await screenshot(page, shot ?? `message-${missing.findIndex(row => row[0] === name)}`);
         assert.ok(count(image, Colour.board) < image.width * image.height / 100);
         await page.close();
     });
