@@ -31,4 +31,9 @@ for package in libqt6core6 qt6-translations-l10n emscripten \
     fonts-urw-base35 fonts-liberation2 fonts-dejavu-core; do
     cp "/usr/share/doc/$package/copyright" "$dest/licenses/$package.txt"
 done
-sed "s|@VERSION@|$version|g" "$here/README.txt" | sed 's/$/\r/' >"$dest/README.txt"
+# A byte-order mark first: a plain .txt is served without a word of its encoding, and by the
+# mark browsers (and Windows' Notepad) know it as UTF-8.
+{
+    printf '\xEF\xBB\xBF'
+    sed "s|@VERSION@|$version|g" "$here/README.txt" | sed 's/$/\r/'
+} >"$dest/README.txt"

@@ -735,6 +735,16 @@ for (const [name, url, reason, where, besidePage] of missing) {
     });
 }
 
+// The teacher's README from the start page, as a server serves a .txt: without a charset.
+test('the start page links the README, which reads as Ukrainian', async () => {
+    const page = await open('/site/index.html');
+    await Promise.all([page.waitForNavigation(), page.click('a[href="README.txt"]')]);
+    const text = await page.evaluate(() => document.body.innerText);
+    assert.ok(text.startsWith('Речення '), text.slice(0, 80));
+    assert.match(text, /\nЯк покласти на сайт\r?\n/);
+    await page.close();
+});
+
 test('opened from the disk, the page says where to put the folder', async () => {
     const page = await browser.newPage();
     await page.goto(`file://${path.join(site, 'sentplay.html')}`);
