@@ -12,14 +12,31 @@ version=$3
 
 rm -rf "$dest"
 mkdir -p "$dest/licenses"
-# page APP TITLE TURN: TURN is the line above the board on a page taller than wide. It speaks
-# of the game's cards, so the editor has none.
+# page APP TITLE TURN ICON: TURN is the line above the board on a page taller than wide. It
+# speaks of the game's cards, so the editor has none. ICON is the program's picture, as the
+# desktop's.
 page() {
-    sed -e "s|@APP@|$1|g" -e "s|@TITLE@|$2|g" -e "s|@TURN@|$3|g" "$here/page.html" >"$dest/$1.html"
+    sed -e "s|@APP@|$1|g" -e "s|@TITLE@|$2|g" -e "s|@TURN@|$3|g" -e "s|@ICON@|$4|g" \
+        "$here/page.html" >"$dest/$1.html"
 }
-page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими"
-page sentedit "Речення — редактор тесту" ""
+page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими" icon
+page sentedit "Речення — редактор тесту" "" editor-icon
 cp "$here/index.html" "$dest/"
+# Each program's icon as the tab shows it (the desktop's .ico) and at the two sizes a tablet's
+# home screen asks for, drawn from its own picture.
+for icon in icon editor-icon; do
+    cp "$root/assets/$icon.ico" "$dest/"
+    for size in 192 512; do
+        rsvg-convert -w "$size" -h "$size" "$root/assets/$icon.svg" -o "$dest/$icon-$size.png"
+    done
+done
+# manifest APP NAME SHORT ICON: what a device needs to put the program on its home screen.
+manifest() {
+    sed -e "s|@APP@|$1|g" -e "s|@NAME@|$2|g" -e "s|@SHORT@|$3|g" -e "s|@ICON@|$4|g" \
+        "$here/manifest.json" >"$dest/$1.webmanifest"
+}
+manifest sentplay "Речення — гра" "Речення" icon
+manifest sentedit "Речення — редактор тесту" "Редактор" editor-icon
 for program in sentplay sentedit; do
     cp "$build/bin/$program.js" "$build/bin/$program.wasm" "$dest/"
 done
@@ -37,3 +54,10 @@ done
     printf '\xEF\xBB\xBF'
     sed "s|@VERSION@|$version|g" "$here/README.txt" | sed 's/$/\r/'
 } >"$dest/README.txt"
+# The service worker keeps what the pages need offline; its cache is named after their contents.
+files=(index.html sentplay.html sentedit.html sentplay.js sentplay.wasm sentedit.js sentedit.wasm
+       qtloader.js sentplay.webmanifest sentedit.webmanifest README.txt icon.ico editor-icon.ico
+       icon-192.png icon-512.png editor-icon-192.png editor-icon-512.png)
+cache=$(cd "$dest" && cat "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf '"%s", ' "${files[@]}")
+sed -e "s|@CACHE@|$version-$cache|" -e "s|@FILES@|${list%, }|" "$here/sw.js" >"$dest/sw.js"

@@ -54,18 +54,25 @@ let origin;
 let browser;
 // Files served in place of the folder's Тест.txt under /custom/, by test.
 let customTest = null;
+// Whether the network is gone: then every request fails as on a tablet whose Wi-Fi dropped.
+let offline = false;
 
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.txt': 'text/plain',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.ico': 'image/vnd.microsoft.icon',
 };
 
 // /site/ is the folder as a teacher puts it on a host; /bare/ the same without Тест.txt;
 // /custom/ the same with customTest as Тест.txt; /cut-off/ the same where the connection drops
 // when Тест.txt is asked for, as when the network goes.
 function serve(request, response) {
+    if (offline)
+        return request.socket.destroy();
     const url = new URL(request.url, 'http://127.0.0.1');
     const [, place, ...rest] = decodeURIComponent(url.pathname).split('/');
     const name = rest.join('/');
@@ -734,6 +741,62 @@ for (const [name, url, reason, where, besidePage] of missing) {
         await page.close();
     });
 }
+
+// Once the page has been visited and its service worker has kept the folder.
+async function keptForOffline(page) {
+    const kept = await page.evaluate(() => Promise.race([
+        navigator.serviceWorker.ready.then(() => true),
+        new Promise(resolve => setTimeout(() => resolve(false), 20000)),
+    ]));
+    assert.ok(kept, 'no service worker keeps the folder');
+}
+
+test('each page can go on a home screen, and asks for nothing the folder lacks', async () => {
+    for (const [program, name] of [['sentplay', 'Речення — гра'], ['sentedit', 'Речення — редактор тесту']]) {
+        const page = await browser.newPage();
+        const failed = [];
+        page.on('response', response => response.status() >= 400 && failed.push(response.url()));
+        page.on('requestfailed', request => failed.push(request.url()));
+        await page.goto(`${origin}/site/${program}.html`);
+        await keptForOffline(page);
+        const session = await page.createCDPSession();
+        const manifest = await session.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, [], program);
+        assert.equal(JSON.parse(manifest.data).name, name);
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], program);
+        assert.deepEqual(failed, [], program);
+        await page.close();
+    }
+});
+
+test('after one visit the game deals offline: on a reload, and from a link in a new tab', async () => {
+    const page = await open('/site/sentplay.html');
+    await dealt(page);
+    await keptForOffline(page);
+    offline = true;
+    try {
+        await page.setOfflineMode(true);
+        await page.reload();
+        const sample = await dealt(page, 'offline-reload');
+        await page.close();
+        const linked = await open(linkTo(widthTest()));
+        const test = await dealt(linked, 'offline-link');
+        await linked.close();
+        const widths = board => board.endings.map(c => c.width).sort((a, b) => a - b);
+        assert.notDeepEqual(widths(test), widths(sample));
+        // The editor too.
+        const editor = await open('/site/sentedit.html');
+        const deadline = Date.now() + 60000;
+        while (count(await screenshot(editor), Colour.box) < 10000) {
+            assert.ok(Date.now() < deadline, `no editor offline: ${editor.messages.join(' | ')}`);
+            await new Promise(resolve => setTimeout(resolve, 250));
+        }
+        await editor.close();
+    } finally {
+        offline = false;
+    }
+});
 
 // The teacher's README from the start page, as a server serves a .txt: without a charset.
 test('the start page links the README, which reads as Ukrainian', async () => {
