@@ -42,6 +42,9 @@ for program in sentplay sentedit; do
 done
 cp "$build/bin/qtloader.js" "$dest/"
 cp "$root/samples/Тест.txt" "$dest/"
+# The QR code's generator carries its licence in its source.
+qrcodegen=$(sed -n 's/^SENT_QRCODEGEN:PATH=//p' "$build/CMakeCache.txt")
+cp "$qrcodegen/LICENSE.txt" "$dest/licenses/qr-code-generator.txt"
 # The licences as Debian records them: Qt's travels with its libraries' packages, the C and C++
 # runtimes' with emscripten's.
 for package in libqt6core6 qt6-translations-l10n emscripten \

@@ -575,6 +575,14 @@ test('on an upright phone every box of the editor and its button show whole', as
     await page.close();
 });
 
+// The text of the one QR code in a screenshot, read by zbar; the picture is kept.
+function qrCodeIn(png, name) {
+    const file = path.join(screenshots || work, `web-${name}.png`);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, png);
+    return execFileSync('zbarimg', ['--raw', '--quiet', file], { encoding: 'utf8' }).replace(/\n$/, '');
+}
+
 // What the teacher types: a line break in the first box, quotes, a comma and a leading blank,
 // the Ukrainian apostrophe, letters the code page lacks, and sentence k as Н k times beyond.
 const typed = [
@@ -647,6 +655,12 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
     assert.equal(Buffer.from(new URL(link).hash.slice(3), 'base64url').compare(downloaded), 0);
     await page.click('#copy');
     await page.waitForFunction(() => document.querySelector('#copied').textContent !== '');
+    // The QR code beside the link, and over the whole page, is the link.
+    assert.equal(qrCodeIn(await (await page.$('#qr')).screenshot(), 'editor-qr'), link);
+    await page.click('#qr-show');
+    assert.equal(qrCodeIn(await page.screenshot(), 'editor-qr-full'), link);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#qr-full')).display === 'none');
     await page.close();
 
     // The pupil's link deals the teacher's test: the same cards as that file beside the page,
