@@ -57,10 +57,12 @@ done
     printf '\xEF\xBB\xBF'
     sed "s|@VERSION@|$version|g" "$here/README.txt" | sed 's/$/\r/'
 } >"$dest/README.txt"
-# The service worker keeps what the pages need offline; its cache is named after their contents.
-files=(index.html sentplay.html sentedit.html sentplay.js sentplay.wasm sentedit.js sentedit.wasm
-       qtloader.js sentplay.webmanifest sentedit.webmanifest README.txt icon.ico editor-icon.ico
-       icon-192.png icon-512.png editor-icon-192.png editor-icon-512.png)
-cache=$(cd "$dest" && cat "${files[@]}" | sha256sum | cut -c1-16)
+# The service worker keeps what the pages need offline; its cache is named after the folder's
+# contents. It fetches the small files at once, and each program once its page has run it.
+files=(index.html sentplay.html sentedit.html qtloader.js sentplay.webmanifest
+       sentedit.webmanifest README.txt icon.ico editor-icon.ico icon-192.png icon-512.png
+       editor-icon-192.png editor-icon-512.png)
+cache=$(cd "$dest" && cat "${files[@]}" sentplay.js sentplay.wasm sentedit.js sentedit.wasm \
+    | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "${files[@]}")
 sed -e "s|@CACHE@|$version-$cache|" -e "s|@FILES@|${list%, }|" "$here/sw.js" >"$dest/sw.js"

@@ -1,6 +1,8 @@
-// Keeps the programs on the device after one visit, so that a lesson goes on when the school's
+// Keeps the pages on the device after one visit, so that a lesson goes on when the school's
 // network drops. bundle.sh writes in the cache's name (from the folder's contents, so that a new
-// version is a new worker whose cache replaces the old one) and the files to keep.
+// version is a new worker whose cache replaces the old one) and the small files every page
+// needs. A program (its .js and .wasm, 13 MB as they lie) is kept once its page has fetched it
+// through the worker: a pupil's tablet never downloads the editor.
 "use strict";
 const cacheName = "sentences-@CACHE@";
 const kept = [@FILES@];
@@ -55,6 +57,12 @@ self.addEventListener("fetch", event => {
   // may carry the test in its query, which names no other file.
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);
-    return (await cache.match(request, {ignoreSearch: true})) || fetch(request);
+    const kept = await cache.match(request, {ignoreSearch: true});
+    if (kept)
+      return kept;
+    const response = await fetch(request);
+    if (response.ok)
+      await cache.put(request, response.clone());
+    return response;
   })());
 });

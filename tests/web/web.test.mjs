@@ -69,7 +69,8 @@ const types = {
 
 // /site/ is the folder as a teacher puts it on a host; /bare/ the same without Тест.txt;
 // /custom/ the same with customTest as Тест.txt; /cut-off/ the same where the connection drops
-// when Тест.txt is asked for, as when the network goes.
+// when Тест.txt is asked for, as when the network goes; /offline/ the folder as /site/, for a
+// service worker of its own that no other test has filled.
 function serve(request, response) {
     if (offline)
         return request.socket.destroy();
@@ -80,7 +81,7 @@ function serve(request, response) {
         response.writeHead(status, { 'Content-Type': type || 'text/plain' });
         response.end(body);
     };
-    if (!['site', 'bare', 'custom', 'cut-off'].includes(place) || name.includes('..'))
+    if (!['site', 'bare', 'custom', 'cut-off', 'offline'].includes(place) || name.includes('..'))
         return answer(404, 'not here');
     if (name === 'Тест.txt' && place === 'cut-off')
         return request.socket.destroy();
@@ -756,13 +757,21 @@ for (const [name, url, reason, where, besidePage] of missing) {
     });
 }
 
-// Once the page has been visited and its service worker has kept the folder.
+// Once the page has been visited and its service worker has kept the page and its program.
 async function keptForOffline(page) {
-    const kept = await page.evaluate(() => Promise.race([
-        navigator.serviceWorker.ready.then(() => true),
-        new Promise(resolve => setTimeout(() => resolve(false), 20000)),
-    ]));
-    assert.ok(kept, 'no service worker keeps the folder');
+    const kept = await page.waitForFunction(() => document.documentElement.dataset.offline === 'ready',
+                                            { timeout: 30000 }).then(() => true, () => false);
+    assert.ok(kept, 'no service worker keeps the page');
+}
+
+// Whether the page's service worker keeps a file of the folder.
+async function kept(page, file) {
+    return page.evaluate(async file => {
+        for (const name of await caches.keys())
+            if (await (await caches.open(name)).match(file))
+                return true;
+        return false;
+    }, file);
 }
 
 test('each page can go on a home screen, and asks for nothing the folder lacks', async () => {
@@ -784,23 +793,29 @@ test('each page can go on a home screen, and asks for nothing the folder lacks',
     }
 });
 
-test('after one visit the game deals offline: on a reload, and from a link in a new tab', async () => {
-    const page = await open('/site/sentplay.html');
+test('after one visit each page works offline: a reload deals, a link in a new tab too', async () => {
+    // A pupil's visit keeps the game, and not the editor's 13 MB.
+    const page = await open('/offline/sentplay.html');
     await dealt(page);
     await keptForOffline(page);
+    assert.ok(await kept(page, 'sentplay.wasm'));
+    assert.equal(await kept(page, 'sentedit.wasm'), false, 'the pupil downloaded the editor');
+    const visit = await open('/offline/sentedit.html');
+    await keptForOffline(visit);
+    await visit.close();
     offline = true;
     try {
         await page.setOfflineMode(true);
         await page.reload();
         const sample = await dealt(page, 'offline-reload');
         await page.close();
-        const linked = await open(linkTo(widthTest()));
+        const linked = await open(linkTo(widthTest()).replace('/site/', '/offline/'));
         const test = await dealt(linked, 'offline-link');
         await linked.close();
         const widths = board => board.endings.map(c => c.width).sort((a, b) => a - b);
         assert.notDeepEqual(widths(test), widths(sample));
         // The editor too.
-        const editor = await open('/site/sentedit.html');
+        const editor = await open('/offline/sentedit.html');
         const deadline = Date.now() + 60000;
         while (count(await screenshot(editor), Colour.box) < 10000) {
             assert.ok(Date.now() < deadline, `no editor offline: ${editor.messages.join(' | ')}`);
