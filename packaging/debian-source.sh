@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the builds that compile a Debian source package themselves: debian_source WORK
 # PACKAGE VERSION fetches Debian's source package PACKAGE at VERSION into WORK and prints the
 # unpacked source folder. It reads a deb-src list of its own, of the same archive the machine

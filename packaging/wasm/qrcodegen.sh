@@ -8,10 +8,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
 version=$(apt-cache policy libqrcodegencpp-dev | sed -n 's/^ *Candidate: //p')
-[ -n "$version" ] && [ "$version" != "(none)" ] || {
+if [ -z "$version" ] || [ "$version" = "(none)" ]; then
     echo "Debian has no qr-code-generator here" >&2
     exit 1
-}
+fi
 folder="$cache/qrcodegen-$version"
 if [ -f "$folder/.complete" ]; then
     echo "$folder"
