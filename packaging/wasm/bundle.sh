@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bundle.sh BUILD DEST VERSION: lays out in DEST the browser's folder of the programs built in
-# BUILD: a start page, a page and its WebAssembly for each program, Qt's loader, the sample
-# test, the licences and the teacher's README.txt. Any static web host serves it as it is.
+# BUILD: a start page, a page and its WebAssembly for each program with its manifest and icons,
+# Qt's loader, the service worker that keeps them offline, the sample test, the licences and the
+# teacher's README.txt. Any static web host serves it as it is.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,10 +23,9 @@ page() {
 page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими" icon
 page sentedit "Речення — редактор тесту" "" editor-icon
 cp "$here/index.html" "$dest/"
-# Each program's icon as the tab shows it (the desktop's .ico) and at the two sizes a tablet's
-# home screen asks for, drawn from its own picture.
+# Each program's icon at the two sizes a tablet's home screen asks for, drawn from its own
+# picture; the smaller is the tab's too.
 for icon in icon editor-icon; do
-    cp "$root/assets/$icon.ico" "$dest/"
     for size in 192 512; do
         rsvg-convert -w "$size" -h "$size" "$root/assets/$icon.svg" -o "$dest/$icon-$size.png"
     done
@@ -60,8 +60,8 @@ done
 # The service worker keeps what the pages need offline; its cache is named after the folder's
 # contents. It fetches the small files at once, and each program once its page has run it.
 files=(index.html sentplay.html sentedit.html qtloader.js sentplay.webmanifest
-       sentedit.webmanifest README.txt icon.ico editor-icon.ico icon-192.png icon-512.png
-       editor-icon-192.png editor-icon-512.png)
+       sentedit.webmanifest README.txt icon-192.png icon-512.png editor-icon-192.png
+       editor-icon-512.png)
 cache=$(cd "$dest" && cat "${files[@]}" sentplay.js sentplay.wasm sentedit.js sentedit.wasm \
     | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "${files[@]}")
