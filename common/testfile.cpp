@@ -313,7 +313,10 @@ QString readFailureReason(const FileOutcome &outcome, Reader reader)
     }
 }
 
-QStringList readEntries(QIODevice &device, const QString &path, Reader reader)
+// `whenShort`, where given, is the reason for a test cut short, with %1 for the parts read and
+// %2 for all of them.
+QStringList readEntries(QIODevice &device, const QString &path, Reader reader,
+                        const QString &whenShort = {})
 {
     ByteStream in(device, path, reader);
     const bool marked = in.skipByteOrderMark();
@@ -323,6 +326,8 @@ QStringList readEntries(QIODevice &device, const QString &path, Reader reader)
         while (in.peek() == ' ')
             in.advance();
         if (in.peek() == ByteStream::End) {
+            if (!whenShort.isEmpty())
+                throw TestFileError(path, whenShort.arg(n - 1).arg(TestEntryCount));
             const QString found = QStringLiteral("Тест неповний: у файлі лише %1 з %2 частин "
                                                  "речень (початків і закінчень). ")
                                           .arg(n - 1)
@@ -388,6 +393,11 @@ QString testFilePath(const QString &folder)
 QStringList readTestEntries(QIODevice &device, const QString &path)
 {
     return readEntries(device, path, Reader::Game);
+}
+
+QStringList readTestEntries(QIODevice &device, const QString &path, const QString &whenShort)
+{
+    return readEntries(device, path, Reader::Game, whenShort);
 }
 
 QStringList readTestFile(const QString &folder)

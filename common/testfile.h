@@ -48,6 +48,11 @@ QStringList readTestFileForEditing(const QString &path);
 // source in errors. Throws TestFileError.
 QStringList readTestEntries(QIODevice &device, const QString &path);
 
+// As readTestEntries, for a test that came another way than a file beside the game (a link, a
+// web site): one cut short fails with `whenShort`, its own reason and next step, with %1 for the
+// parts read and %2 for all of them.
+QStringList readTestEntries(QIODevice &device, const QString &path, const QString &whenShort);
+
 // Writes the 24 entries as the test of the given folder, replacing an earlier test only once
 // the new one is complete and keeping how it was shared; throws TestFileError. Writes through a
 // link only when the saving user or root made it, and every link after it.

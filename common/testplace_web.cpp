@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testplace.h"
 
+#include <testlink.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileDialog>
@@ -23,22 +25,67 @@ QString fileName()
 
 std::function<void(const TakenTest &)> waiting;
 
-TakenTest readBytes(const QByteArray &bytes, const QString &source)
+// Where a test from the pupils' link is said to come from.
+QString linkPlace()
+{
+    return QStringLiteral("посилання на тест");
+}
+
+// What a pupil holding a link that lost its test can do: nothing in the link mends it.
+QString askForTheLinkAgain()
+{
+    return QStringLiteral("Попросіть учителя надіслати посилання ще раз або зіскануйте QR-код "
+                          "тесту з дошки.");
+}
+
+TakenTest failed(const QString &place, const QString &reason)
+{
+    TakenTest test;
+    test.error = TestFileError(place, reason);
+    return test;
+}
+
+// `whenShort` as readTestEntries takes it: where the test came from decides what to do next.
+TakenTest readBytes(const QByteArray &bytes, const QString &source, const QString &whenShort)
 {
     TakenTest test;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
-        test.entries = readTestEntries(buffer, source);
+        test.entries = readTestEntries(buffer, source, whenShort);
     } catch (const TestFileError &error) {
         test.error = error;
     }
     return test;
 }
 
-// The page's answer to the fetch of Тест.txt: the HTTP status (0 when nothing answered) and the
-// body.
+TakenTest testOfLink(const LinkedTest &linked)
+{
+    switch (linked.state) {
+    case LinkedTest::State::Present:
+        return readBytes(linked.bytes, linkPlace(),
+                         QStringLiteral("Тест неповний: у посиланні лише %1 з %2 частин речень "
+                                        "(початків і закінчень) — мабуть, посилання обрізали, "
+                                        "коли пересилали. ")
+                                 + askForTheLinkAgain());
+    case LinkedTest::State::Empty:
+        return failed(linkPlace(),
+                      QStringLiteral("Тест не відкрито: у посиланні немає тесту — мабуть, його "
+                                     "обрізали, коли пересилали. ")
+                              + askForTheLinkAgain());
+    case LinkedTest::State::Unreadable:
+    case LinkedTest::State::Absent:
+        break;
+    }
+    return failed(linkPlace(),
+                  QStringLiteral("Тест не відкрито: посилання на тест пошкоджене. ")
+                          + askForTheLinkAgain());
+}
+
+// The page's answer to the fetch of Тест.txt: the HTTP status (0 when nothing answered: no
+// network, and no copy kept from an earlier visit), the body, and the file's address as a
+// person reads it.
 void testFetched(int status, const std::string &body, const std::string &url)
 {
     auto ready = std::exchange(waiting, nullptr);
@@ -46,17 +93,35 @@ void testFetched(int status, const std::string &body, const std::string &url)
         return;
     const QString source = QString::fromStdString(url);
     if (status == 200) {
-        ready(readBytes(QByteArray::fromStdString(body), source));
+        ready(readBytes(QByteArray::fromStdString(body), source,
+                        QStringLiteral("Тест неповний: у файлі «Тест.txt» на сайті лише %1 з %2 "
+                                       "частин речень (початків і закінчень). Попросіть учителя "
+                                       "посилання на тест або записати тест наново в редакторі "
+                                       "sentedit.html, заповнивши всі поля, і покласти новий "
+                                       "файл «Тест.txt» у папку гри на сайті.")));
         return;
     }
-    TakenTest test;
-    test.error = TestFileError(
-            source,
-            QStringLiteral("Тест не відкрито: посилання не містить тесту, а поруч зі сторінкою "
-                           "гри немає файлу тесту. Попросіть учителя посилання на тест або "
-                           "покладіть записаний у редакторі файл «Тест.txt» у папку гри на "
-                           "сайті."));
-    ready(test);
+    if (status == 0) {
+        ready(failed(source,
+                     QStringLiteral("Тест не відкрито: немає зв’язку з мережею, тож файл тесту з "
+                                    "сайту не завантажено. Під’єднайте пристрій до мережі й "
+                                    "оновіть сторінку або відкрийте гру за посиланням на тест "
+                                    "від учителя.")));
+        return;
+    }
+    if (status != 404 && status != 410) {
+        ready(failed(source,
+                     QStringLiteral("Тест не відкрито: сайт не віддав файл тесту (відповідь "
+                                    "%1). Оновіть сторінку за хвилину; якщо не допоможе, "
+                                    "попросіть учителя посилання на тест.")
+                             .arg(status)));
+        return;
+    }
+    ready(failed(source,
+                 QStringLiteral("Тест не відкрито: посилання не містить тесту, а поруч зі "
+                                "сторінкою гри немає файлу тесту. Попросіть учителя посилання на "
+                                "тест або покладіть записаний у редакторі файл «Тест.txt» у папку "
+                                "гри на сайті.")));
 }
 
 EMSCRIPTEN_BINDINGS(sentences_testplace)
@@ -65,16 +130,30 @@ EMSCRIPTEN_BINDINGS(sentences_testplace)
 }
 
 // Asks for Тест.txt in the page's folder and answers through sentTestFetched. No cache: the
-// teacher may have put a new test there a minute ago.
+// teacher may have put a new test there a minute ago (the page's service worker falls back to
+// its copy only when the network fails). The address goes back decoded, as a person reads it.
 EM_JS(void, fetchTestBesidePage, (), {
     const url = new URL("\u0422\u0435\u0441\u0442.txt", location.href).href;
+    let shown = url;
+    try {
+        shown = decodeURI(url);
+    } catch (e) {
+    }
     fetch(url, {cache: "no-cache"})
         .then(response => response.ok
                   ? response.arrayBuffer().then(body => [response.status, new Uint8Array(body)])
                   : [response.status, new Uint8Array(0)])
         .catch(() => [0, new Uint8Array(0)])
-        .then(([status, body]) => Module.sentTestFetched(status, body, url));
+        .then(([status, body]) => Module.sentTestFetched(status, body, shown));
 });
+
+// The page's address: its fragment and its query, without their '#' and '?'.
+QString addressPart(const char *name)
+{
+    const auto part = QString::fromStdString(
+            emscripten::val::global("location")[name].as<std::string>());
+    return part.isEmpty() ? part : part.mid(1);
+}
 
 } // namespace
 
@@ -86,24 +165,9 @@ QString programFolder()
 
 void takeTest(const QString &, std::function<void(const TakenTest &)> ready)
 {
-    const auto hash = QString::fromStdString(
-            emscripten::val::global("location")["hash"].as<std::string>());
-    const QLatin1String mark("#t=");
-    if (hash.startsWith(mark)) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-                hash.mid(mark.size()).toLatin1(),
-                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals
-                        | QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded) {
-            ready(readBytes(*decoded, QStringLiteral("посилання на тест")));
-            return;
-        }
-        TakenTest test;
-        test.error = TestFileError(QStringLiteral("посилання на тест"),
-                                   QStringLiteral("Тест не відкрито: посилання на тест "
-                                                  "пошкоджене. Скопіюйте його ще раз, "
-                                                  "повністю, кнопкою в редакторі."));
-        ready(test);
+    const LinkedTest linked = testInAddress(addressPart("hash"), addressPart("search"));
+    if (linked.state != LinkedTest::State::Absent) {
+        ready(testOfLink(linked));
         return;
     }
     waiting = std::move(ready);

@@ -1,23 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Qt builds: qt_source WORK VERSION fetches Debian's source package of qt6-base at
-# VERSION into WORK and prints the unpacked source folder. It reads a deb-src list of its own,
-# of the same archive the machine already uses, with its package lists in WORK, so the machine's
-# apt configuration and state stay as they were.
+# VERSION into WORK and prints the unpacked source folder (see debian-source.sh).
+# shellcheck source=debian-source.sh
+. "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
 qt_source() {
-    local work=$1 version=$2
-    local uris
-    uris=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | cut -d' ' -f2)
-    mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/parts"
-    cat >"$work/apt/sources.list" <<SRC
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uris:-http://deb.debian.org/debian} bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${uris:-http://deb.debian.org/debian} bookworm-updates main
-SRC
-    local apt=(
-        -o "Dir::Etc::SourceList=$work/apt/sources.list" -o "Dir::Etc::SourceParts=$work/apt/parts"
-        -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-        -o "Debug::NoLocking=1"
-    )
-    apt-get "${apt[@]}" update -qq >&2
-    (cd "$work" && apt-get "${apt[@]}" source -qq "qt6-base=$version" >&2)
-    find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1
+    debian_source "$1" qt6-base "$2"
 }

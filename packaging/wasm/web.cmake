@@ -40,6 +40,15 @@ function(sent_add_web_files)
     qt_add_resources(sentedit editorfonts PREFIX /fonts/classroom FILES ${times})
     qt_add_resources(sentui webtexts PREFIX /translations FILES ${texts})
 
+    # The editor's page shows the pupils' link as a QR code, made by Debian's qr-code-generator
+    # (packaging/wasm/qrcodegen.sh fetches its source).
+    if(NOT EXISTS "${SENT_QRCODEGEN}/qrcodegen.cpp")
+        message(FATAL_ERROR "SENT_QRCODEGEN names no qr-code-generator: ${SENT_QRCODEGEN}")
+    endif()
+    target_sources(sentedit PRIVATE ${PROJECT_SOURCE_DIR}/common/pupilslink_web.cpp
+        ${SENT_QRCODEGEN}/qrcodegen.cpp)
+    target_include_directories(sentedit PRIVATE ${SENT_QRCODEGEN})
+
     # The yardstick of the browser's start-up, built the same way.
     qt_add_executable(minimalwindow EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/minimalwindow.cpp)
     target_link_libraries(minimalwindow PRIVATE Qt6::Widgets)

@@ -310,6 +310,16 @@ void TestFileTest::failsWhenShort()
                  qPrintable(error.reason()));
         QVERIFY(error.message().contains(error.path()));
     }
+    // The same bytes from elsewhere, with that place's own reason.
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    try {
+        readTestEntries(buffer, QStringLiteral("link"), QStringLiteral("cut: %1 of %2"));
+        QFAIL("a short test was read");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.path(), QStringLiteral("link"));
+        QCOMPARE(error.reason(), QStringLiteral("cut: %1 of 24").arg(missingEntry - 1));
+    }
 }
 
 void TestFileTest::failsWithoutFile()

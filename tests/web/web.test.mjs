@@ -58,17 +58,26 @@ let origin;
 let browser;
 // Files served in place of the folder's Тест.txt under /custom/, by test.
 let customTest = null;
+// Whether the network is gone: then every request fails as on a tablet whose Wi-Fi dropped.
+let offline = false;
 
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.wasm': 'application/wasm',
     '.txt': 'text/plain',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
+    '.ico': 'image/vnd.microsoft.icon',
 };
 
 // /site/ is the folder as a teacher puts it on a host; /bare/ the same without Тест.txt;
-// /custom/ the same with customTest as Тест.txt.
+// /custom/ the same with customTest as Тест.txt; /cut-off/ the same where the connection drops
+// when Тест.txt is asked for, as when the network goes; /offline/ the folder as /site/, for a
+// service worker of its own that no other test has filled.
 function serve(request, response) {
+    if (offline)
+        return request.socket.destroy();
     const url = new URL(request.url, 'http://127.0.0.1');
     const [, place, ...rest] = decodeURIComponent(url.pathname).split('/');
     const name = rest.join('/');
@@ -76,8 +85,10 @@ function serve(request, response) {
         response.writeHead(status, { 'Content-Type': type || 'text/plain' });
         response.end(body);
     };
-    if (!['site', 'bare', 'custom'].includes(place) || name.includes('..'))
+    if (!['site', 'bare', 'custom', 'cut-off', 'offline'].includes(place) || name.includes('..'))
         return answer(404, 'not here');
+    if (name === 'Тест.txt' && place === 'cut-off')
+        return request.socket.destroy();
     if (name === 'Тест.txt' && place === 'bare')
         return answer(404, 'no test');
     if (name === 'Тест.txt' && place === 'custom')
@@ -253,6 +264,14 @@ function widthTest() {
         records.push(field, field);
     }
     return Buffer.concat(records);
+}
+
+// The first `n` records of a test file, as a link cut by a messenger holds them.
+function firstRecords(bytes, n) {
+    let end = 0;
+    for (let i = 0; i < n; ++i)
+        end = bytes.indexOf('\r\n', end) + 2;
+    return bytes.subarray(0, end);
 }
 
 function linkTo(bytes) {
@@ -561,6 +580,14 @@ test('on an upright phone every box of the editor and its button show whole', as
     await page.close();
 });
 
+// The text of the one QR code in a screenshot, read by zbar; the picture is kept.
+function qrCodeIn(png, name) {
+    const file = path.join(screenshots || work, `web-${name}.png`);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, png);
+    return execFileSync('zbarimg', ['--raw', '--quiet', file], { encoding: 'utf8' }).replace(/\n$/, '');
+}
+
 // What the teacher types: a line break in the first box, quotes, a comma and a leading blank,
 // the Ukrainian apostrophe, letters the code page lacks, and sentence k as Н k times beyond.
 const typed = [
@@ -633,6 +660,12 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
     assert.equal(Buffer.from(new URL(link).hash.slice(3), 'base64url').compare(downloaded), 0);
     await page.click('#copy');
     await page.waitForFunction(() => document.querySelector('#copied').textContent !== '');
+    // The QR code beside the link, and over the whole page, is the link.
+    assert.equal(qrCodeIn(await (await page.$('#qr')).screenshot(), 'editor-qr'), link);
+    await page.click('#qr-show');
+    assert.equal(qrCodeIn(await page.screenshot(), 'editor-qr-full'), link);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#qr-full')).display === 'none');
     await page.close();
 
     // The pupil's link deals the teacher's test: the same cards as that file beside the page,
@@ -713,20 +746,63 @@ test('the editor asks before an empty test, which would make an empty link', asy
     await page.close();
 });
 
-// Standard error reaches the console a line at a time: the reason, then where the test was.
+// The pupils' link as messengers and hands pass it on: with the full stop, bracket or quote of
+// the sentence it ends, a tracking tail, the parameter's name in capitals, or in the query. Each
+// deals the test in it, and not the sample beside the page.
+test('the pupils\' link deals its test after what messengers do to it', async () => {
+    const widths = board => board.endings.map(c => c.width).sort((a, b) => a - b);
+    const boardOf = async url => {
+        const page = await open(url);
+        const board = await dealt(page);
+        await page.close();
+        return widths(board);
+    };
+    const linked = await boardOf(linkTo(widthTest()));
+    assert.notDeepEqual(await boardOf('/site/sentplay.html'), linked);
+    const test = widthTest().toString('base64url');
+    for (const url of [`#t=${test}.`, `#t=${test})`, `#t=${test}"`, `#t=${test}%C2%BB!`,
+                       `#t=${test}&utm_source=x&utm_medium=chat`, `#T=${test}`, `?t=${test}`,
+                       `?utm_source=x&T=${test}&fbclid=1`])
+        assert.deepEqual(await boardOf(`/site/sentplay.html${url}`), linked, url);
+});
+
+// Standard error reaches the console a line at a time: the reason, then where the test was. A
+// pupil holding a link that lost its test is told what a pupil can do.
+const askAgain = 'Попросіть учителя надіслати посилання ще раз або зіскануйте QR-код тесту з дошки.';
 const missing = [
     ['without a test the player says so', '/bare/sentplay.html',
      'Тест не відкрито: посилання не містить тесту, а поруч зі сторінкою гри немає файлу тесту. '
      + 'Попросіть учителя посилання на тест або покладіть записаний у редакторі файл «Тест.txt» '
      + 'у папку гри на сайті.',
-     origin => `${origin}/bare/%D0%A2%D0%B5%D1%81%D1%82.txt`],
-    ['a broken link says so, and not the sample beside the page', '/site/sentplay.html#t=Ig*',
-     'Тест не відкрито: посилання на тест пошкоджене. Скопіюйте його ще раз, повністю, кнопкою '
-     + 'в редакторі.',
+     origin => `${origin}/bare/Тест.txt`],
+    ['a broken link says so, and not the sample beside the page', '/site/sentplay.html#t=Ig*Ig',
+     `Тест не відкрито: посилання на тест пошкоджене. ${askAgain}`,
      () => 'посилання на тест'],
+    ['a link without its test says so, and not the sample beside the page', '/site/sentplay.html#t',
+     `Тест не відкрито: у посиланні немає тесту — мабуть, його обрізали, коли пересилали. ${askAgain}`,
+     () => 'посилання на тест'],
+    ['a link with an empty test says so', '/site/sentplay.html#t=',
+     `Тест не відкрито: у посиланні немає тесту — мабуть, його обрізали, коли пересилали. ${askAgain}`,
+     () => 'посилання на тест'],
+    ['a link cut short says so', linkTo(firstRecords(widthTest(), 7)),
+     'Тест неповний: у посиланні лише 7 з 24 частин речень (початків і закінчень) — мабуть, '
+     + `посилання обрізали, коли пересилали. ${askAgain}`,
+     () => 'посилання на тест'],
+    ['a test beside the page that cannot be fetched is told as no network', '/cut-off/sentplay.html',
+     'Тест не відкрито: немає зв’язку з мережею, тож файл тесту з сайту не завантажено. '
+     + 'Під’єднайте пристрій до мережі й оновіть сторінку або відкрийте гру за посиланням на тест '
+     + 'від учителя.',
+     origin => `${origin}/cut-off/Тест.txt`],
+    ['a short test beside the page says so to the page\'s users', '/custom/sentplay.html',
+     'Тест неповний: у файлі «Тест.txt» на сайті лише 2 з 24 частин речень (початків і '
+     + 'закінчень). Попросіть учителя посилання на тест або записати тест наново в редакторі '
+     + 'sentedit.html, заповнивши всі поля, і покласти новий файл «Тест.txt» у папку гри на сайті.',
+     origin => `${origin}/custom/Тест.txt`, Buffer.from('"a"\r\n"b"\r\n')],
 ];
-for (const [name, url, reason, where] of missing) {
+for (const [name, url, reason, where, besidePage] of missing) {
     test(name, async () => {
+        if (besidePage)
+            customTest = besidePage;
         const page = await open(url);
         const expected = [reason, where(origin)];
         const told = () => page.messages.some((line, i) => line === expected[0]
@@ -738,11 +814,92 @@ for (const [name, url, reason, where] of missing) {
         // The message box over the page, and no board behind it: the board's grey would fill
         // most of the page at once.
         await new Promise(resolve => setTimeout(resolve, 500));
-        const image = await screenshot(page, name === missing[0][0] ? 'missing-test' : 'broken-link');
+        const shot = ['missing-test', 'broken-link'][missing.findIndex(row => row[0] === name)];
+        const image = await screenshot(page, shot ?? `message-${missing.findIndex(row => row[0] === name)}`);
         assert.ok(count(image, Colour.board) < image.width * image.height / 100);
         await page.close();
     });
 }
+
+// Once the page has been visited and its service worker has kept the page and its program.
+async function keptForOffline(page) {
+    const kept = await page.waitForFunction(() => document.documentElement.dataset.offline === 'ready',
+                                            { timeout: 30000 }).then(() => true, () => false);
+    assert.ok(kept, 'no service worker keeps the page');
+}
+
+// Whether the page's service worker keeps a file of the folder.
+async function kept(page, file) {
+    return page.evaluate(async file => {
+        for (const name of await caches.keys())
+            if (await (await caches.open(name)).match(file))
+                return true;
+        return false;
+    }, file);
+}
+
+test('each page can go on a home screen, and asks for nothing the folder lacks', async () => {
+    for (const [program, name] of [['sentplay', 'Речення — гра'], ['sentedit', 'Речення — редактор тесту']]) {
+        const page = await browser.newPage();
+        const failed = [];
+        page.on('response', response => response.status() >= 400 && failed.push(response.url()));
+        page.on('requestfailed', request => failed.push(request.url()));
+        await page.goto(`${origin}/site/${program}.html`);
+        await keptForOffline(page);
+        const session = await page.createCDPSession();
+        const manifest = await session.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, [], program);
+        assert.equal(JSON.parse(manifest.data).name, name);
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, [], program);
+        assert.deepEqual(failed, [], program);
+        await page.close();
+    }
+});
+
+test('after one visit each page works offline: a reload deals, a link in a new tab too', async () => {
+    // A pupil's visit keeps the game, and not the editor's 13 MB.
+    const page = await open('/offline/sentplay.html');
+    await dealt(page);
+    await keptForOffline(page);
+    assert.ok(await kept(page, 'sentplay.wasm'));
+    assert.equal(await kept(page, 'sentedit.wasm'), false, 'the pupil downloaded the editor');
+    const visit = await open('/offline/sentedit.html');
+    await keptForOffline(visit);
+    await visit.close();
+    offline = true;
+    try {
+        await page.setOfflineMode(true);
+        await page.reload();
+        const sample = await dealt(page, 'offline-reload');
+        await page.close();
+        const linked = await open(linkTo(widthTest()).replace('/site/', '/offline/'));
+        const test = await dealt(linked, 'offline-link');
+        await linked.close();
+        const widths = board => board.endings.map(c => c.width).sort((a, b) => a - b);
+        assert.notDeepEqual(widths(test), widths(sample));
+        // The editor too.
+        const editor = await open('/offline/sentedit.html');
+        const deadline = Date.now() + 60000;
+        while (count(await screenshot(editor), Colour.box) < 10000) {
+            assert.ok(Date.now() < deadline, `no editor offline: ${editor.messages.join(' | ')}`);
+            await new Promise(resolve => setTimeout(resolve, 250));
+        }
+        await editor.close();
+    } finally {
+        offline = false;
+    }
+});
+
+// The teacher's README from the start page, as a server serves a .txt: without a charset.
+test('the start page links the README, which reads as Ukrainian', async () => {
+    const page = await open('/site/index.html');
+    await Promise.all([page.waitForNavigation(), page.click('a[href="README.txt"]')]);
+    const text = await page.evaluate(() => document.body.innerText);
+    assert.ok(text.startsWith('Речення '), text.slice(0, 80));
+    assert.match(text, /\nЯк покласти на сайт\r?\n/);
+    await page.close();
+});
 
 test('opened from the disk, the page says where to put the folder', async () => {
     const page = await browser.newPage();
