@@ -13,7 +13,7 @@
 // the root window as it is created, before its program can draw into it, and a window with no
 // background of its own (as Qt makes them) is damaged only by the program's drawing. S ms
 // later (the first frame's pictures and layout settled) the private memory of the process is
-// read from /proc/PID/smaps_rollup; then it is terminated and its peak resident memory read
+// read from /proc/PID/smaps; then it is terminated and its peak resident memory read
 // from wait4().
 
 #include "stats.h"
@@ -141,20 +141,28 @@ void drainEvents(Display *display)
     }
 }
 
-// The process's private memory in KiB (Private_Clean, Private_Dirty and Private_Hugetlb of
-// smaps_rollup): what it alone holds, without the shared libraries' pages it shares with others.
+// The process's private memory in KiB: Private_Clean, Private_Dirty and Private_Hugetlb as
+// smaps_rollup sums them, less those of shared mappings. The window's backing store is memory
+// shared with the X server, and whether the server has touched its pages yet decides whether
+// they count as private: with it the same program differs by a whole window's pixels.
 long privateMemoryKib(pid_t pid)
 {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
     long total = 0;
-    std::string key;
-    long kib = 0;
-    std::string unit;
-    while (rollup >> key) {
-        if (key.rfind("Private_", 0) == 0 && rollup >> kib >> unit)
-            total += kib;
-        else
-            rollup.ignore(1 << 16, '\n');
+    bool shared = false;
+    std::string line;
+    while (std::getline(smaps, line)) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, space);
+        if (key.back() != ':') {
+            // A mapping's heading: address range, then permissions such as "rw-s", 's' for shared.
+            const auto permissions = line.find(' ');
+            shared = permissions + 4 < line.size() && line[permissions + 4] == 's';
+        } else if (!shared && key.rfind("Private_", 0) == 0) {
+            total += std::atol(line.c_str() + space);
+        }
     }
     return total;
 }
