@@ -12,14 +12,20 @@ QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
     return pixmap;
 }
 
-PictureBox::PictureBox(const QString &file, QWidget *parent) : QWidget(parent), m_file(file) {}
+const QPixmap &ShownPicture::at(QSize size, qreal devicePixelRatio)
+{
+    if (m_decoded.isNull() || m_decoded.size() != size * devicePixelRatio
+        || m_decoded.devicePixelRatio() != devicePixelRatio) {
+        m_decoded = QPixmap(); // before the next one is made, so that the two are never held at once
+        m_decoded = pictureAtSize(m_file, size, devicePixelRatio);
+        ++m_decodes;
+    }
+    return m_decoded;
+}
+
+PictureBox::PictureBox(const QString &file, QWidget *parent) : QWidget(parent), m_picture(file) {}
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (m_decoded.isNull() || m_decoded.size() != size() * ratio || m_decoded.devicePixelRatio() != ratio) {
-        m_decoded = pictureAtSize(m_file, size(), ratio);
-        ++m_decodes;
-    }
-    QPainter(this).drawPixmap(rect(), m_decoded);
+    QPainter(this).drawPixmap(rect(), m_picture.at(size(), devicePixelRatioF()));
 }

@@ -9,24 +9,42 @@
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
 
-// A picture stretched over the widget. It is decoded as it is painted, and only when painted at
-// a size it was not decoded at: a window made at its design size and shown maximised decodes it
-// once, at the size it shows, and never at a size nobody sees.
+// A picture kept decoded at the size it is drawn, decoded again only when that size changes: a
+// window made at its design size and shown maximised decodes it once, at the size it shows, and
+// never at a size nobody sees.
+class ShownPicture
+{
+public:
+    explicit ShownPicture(const QString &file) : m_file(file) {}
+
+    // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
+    // if it was not decoded at just that size.
+    const QPixmap &at(QSize size, qreal devicePixelRatio);
+    // The picture as last decoded, in the screen's pixels; null before it is first drawn.
+    const QPixmap &decoded() const { return m_decoded; }
+    // How many times it has been decoded.
+    int decodes() const { return m_decodes; }
+
+private:
+    QString m_file;
+    QPixmap m_decoded;
+    int m_decodes = 0;
+};
+
+// A picture stretched over the widget, decoded as it is painted (see ShownPicture).
 class PictureBox : public QWidget
 {
 public:
     PictureBox(const QString &file, QWidget *parent);
 
     // The picture as last decoded, in the screen's pixels; null before the first paint.
-    const QPixmap &decoded() const { return m_decoded; }
+    const QPixmap &decoded() const { return m_picture.decoded(); }
     // How many times it has been decoded.
-    int decodes() const { return m_decodes; }
+    int decodes() const { return m_picture.decodes(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_file;
-    QPixmap m_decoded;
-    int m_decodes = 0;
+    ShownPicture m_picture;
 };

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -59,9 +58,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_picture);
+        QPainter(this).drawPixmap(rect(), m_picture.at(size(), devicePixelRatioF()));
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -77,7 +74,7 @@ protected:
     }
 
 private:
-    QPixmap m_picture;
+    ShownPicture m_picture;
 };
 
 // The save button's face and caption, its caption kept `edge` pixels clear of its sides; the
@@ -195,11 +192,10 @@ void Form1::createControls()
         place(label, left, top, 0, 0, InstructionPoints);
     };
 
-    auto *board = new QLabel(this);
-    board->setObjectName(QStringLiteral("Image1"));
-    place(board, 0, 0, 15255, 9855);
-    board->setScaledContents(true);
-    m_board = board;
+    // Decoded as it is painted, so at the window's final size, not first at the design's.
+    m_board = new PictureBox(QStringLiteral(":/pictures/chalkboard.jpg"), this);
+    m_board->setObjectName(QStringLiteral("Image1"));
+    place(m_board, 0, 0, 15255, 9855);
 
     instruction("Label1",
                 QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких "
@@ -345,9 +341,6 @@ void Form1::relayout()
             control->setGeometry(m_scale.toWindow(twips.left(), twips.top(), twips.width(), twips.height()));
         }
     }
-    if (m_board->pixmap().size() != m_board->size() * devicePixelRatioF())
-        m_board->setPixmap(pictureAtSize(QStringLiteral(":/pictures/chalkboard.jpg"), m_board->size(),
-                                         devicePixelRatioF()));
     // The button's edge grows and shrinks with the board, as the focus frames do.
     const QString look = buttonLook(m_scale.toLinePixels(ButtonEdge));
     if (m_command1->styleSheet() != look)

@@ -390,8 +390,12 @@ void FitTest::editorFitsItsWindow()
         if (control.points > 0)
             QCOMPARE(widget->font().pointSizeF(), control.points * fit.factor);
     }
-    auto *chalkboard = window.findChild<QLabel *>(QStringLiteral("Image1"));
-    QCOMPARE(chalkboard->pixmap().size(), chalkboard->size() * window.devicePixelRatioF());
+    // Decoded at the size shown, in device pixels, and only at that size: the window was made at
+    // its design size and shown at another.
+    auto *chalkboard = window.findChild<PictureBox *>(QStringLiteral("Image1"));
+    QVERIFY(chalkboard);
+    QCOMPARE(chalkboard->decoded().size(), chalkboard->size() * window.devicePixelRatioF());
+    QCOMPARE(chalkboard->decodes(), 1);
     // The instruction lines start where the design puts them, on the board, as large as their
     // letters, which are set at the board's size.
     for (const auto &[name, left, top] : {std::tuple("Label1", 1680, 600), std::tuple("Label2", 720, 8400)}) {
