@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +46,25 @@ public:
     }
 
     void advance() { ++m_pos; }
+
+    // Moves past the bytes before the first one that `find` finds (given the rest of the buffer,
+    // it returns a pointer to that byte, or the buffer's end), or to the end of the file, a
+    // buffer at a time; appends them to `text` unless that is null. Reads no more than a byte at
+    // a time would.
+    template <typename Find>
+    void takeRun(QByteArray *text, Find find)
+    {
+        while (peek() != End) {
+            const char *from = m_buffer.constData() + m_pos;
+            const char *end = m_buffer.constData() + m_buffer.size();
+            const char *stop = find(from, end);
+            if (text)
+                text->append(from, stop - from);
+            m_pos += stop - from;
+            if (stop != end)
+                return;
+        }
+    }
 
     // At the very start: moves past a UTF-8 byte-order mark, if the bytes begin with one.
     bool skipByteOrderMark()
@@ -115,24 +134,31 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool isDelimiter(int c)
+bool isDelimiter(char c)
 {
     return c == ',' || c == '\r' || c == '\n';
+}
+
+const char *nextDelimiter(const char *from, const char *end)
+{
+    return std::find_if(from, end, isDelimiter);
+}
+
+const char *nextQuote(const char *from, const char *end)
+{
+    const void *quote = std::memchr(from, '"', size_t(end - from));
+    return quote ? static_cast<const char *>(quote) : end;
 }
 
 // Moves past the comma or line end that closes a field, and past anything a stray quote
 // left in front of it.
 void skipToNextField(ByteStream &in)
 {
-    for (int c = in.peek(); c != ByteStream::End; c = in.peek()) {
-        if (c == ',') {
-            in.advance();
-            return;
-        }
-        if (in.skipLineEnd())
-            return;
+    in.takeRun(nullptr, nextDelimiter);
+    if (in.peek() == ',')
         in.advance();
-    }
+    else
+        in.skipLineEnd();
 }
 
 QByteArray readField(ByteStream &in, bool last)
@@ -140,20 +166,14 @@ QByteArray readField(ByteStream &in, bool last)
     QByteArray text;
     if (in.peek() == '"') {
         in.advance();
-        for (int c = in.peek(); c != ByteStream::End && c != '"'; c = in.peek()) {
-            text.append(char(c));
-            in.advance();
-        }
+        in.takeRun(&text, nextQuote);
         if (in.peek() == '"')
             in.advance();
         if (!last)
             skipToNextField(in);
         return text;
     }
-    for (int c = in.peek(); c != ByteStream::End && !isDelimiter(c); c = in.peek()) {
-        text.append(char(c));
-        in.advance();
-    }
+    in.takeRun(&text, nextDelimiter);
     if (!last && in.peek() == ',')
         in.advance();
     else if (!last)
@@ -168,9 +188,8 @@ bool readsAsUtf8(const QList<QByteArray> &fields)
 {
     bool beyondAscii = false;
     for (const QByteArray &field : fields) {
-        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = strict.decode(field);
-        if (strict.hasError())
+        // Stops at the first byte that is no UTF-8, which in a Windows-1251 test comes early.
+        if (!field.isValidUtf8())
             return false;
         beyondAscii = beyondAscii
                 || std::any_of(field.cbegin(), field.cend(), [](char c) { return c & 0x80; });
