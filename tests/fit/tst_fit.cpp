@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int DealWait = 5000;
+// The tick of a test that checks nothing between a drop and the next tick (a red card, say), so
+// that it need not wait two seconds for the deal.
+constexpr int QuickTick = 100;
 
 // The screens the windows are shown on, side by side: the logical DPI Qt reports and the ratio of
 // device pixels to logical ones.
@@ -189,6 +192,9 @@ struct Player
 
     QLabel *label(int n) const { return window->label(n); }
 
+    // Ticks every QuickTick ms instead of every two seconds, the deal coming as soon.
+    void tickQuickly() const { window->setTickInterval(QuickTick); }
+
     bool waitForDeal() const
     {
         return QTest::qWaitFor([this] { return window->board().dealt() && !window->timer2().isActive(); },
@@ -260,6 +266,7 @@ void FitTest::playerFitsItsWindow()
     QFETCH(QString, screen);
     QFETCH(QSize, client);
     Player player;
+    player.tickQuickly();
     player::Form1 &window = *player.window;
     if (client.isEmpty())
         client = window.size();
@@ -542,6 +549,7 @@ void FitTest::joinedSentencesEndInTheWindow()
     // pupil leaves it: the long ones would reach past the board's right edge.
     const QStringList sample = readTestFileAt(QStringLiteral(SAMPLE_TEST_PATH));
     Player player({2, 1}, sample);
+    player.tickQuickly();
     player::Form1 &window = *player.window;
     QVERIFY(showOn(window, screen, client));
     QVERIFY(player.waitForDeal());
