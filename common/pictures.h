@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -15,11 +16,25 @@ QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
 class ShownPicture
 {
 public:
-    explicit ShownPicture(const QString &file) : m_file(file) {}
+    // How much of the picture is kept for a control larger than the picture's own pixels.
+    enum class Larger {
+        // Decoded at the control's size, drawn as it is.
+        Decode,
+        // Kept at its own size and stretched as it is drawn: the same look for a picture of soft
+        // gradients, and no window-sized copy kept beside the window's own pixels.
+        Stretch,
+    };
+
+    explicit ShownPicture(const QString &file, Larger larger = Larger::Decode)
+        : m_file(file), m_larger(larger)
+    {
+    }
 
     // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
-    // if it was not decoded at just that size.
+    // if it was not decoded for just that size.
     const QPixmap &at(QSize size, qreal devicePixelRatio);
+    // Draws the picture over `target` of a control of `target`'s size.
+    void draw(QPainter &painter, const QRect &target, qreal devicePixelRatio);
     // The picture as last decoded, in the screen's pixels; null before it is first drawn.
     const QPixmap &decoded() const { return m_decoded; }
     // How many times it has been decoded.
@@ -27,7 +42,10 @@ public:
 
 private:
     QString m_file;
+    Larger m_larger;
     QPixmap m_decoded;
+    // What the picture was decoded for, in the screen's pixels.
+    QSize m_decodedFor;
     int m_decodes = 0;
 };
 
@@ -35,7 +53,8 @@ private:
 class PictureBox : public QWidget
 {
 public:
-    PictureBox(const QString &file, QWidget *parent);
+    PictureBox(const QString &file, QWidget *parent,
+               ShownPicture::Larger larger = ShownPicture::Larger::Decode);
 
     // The picture as last decoded, in the screen's pixels; null before the first paint.
     const QPixmap &decoded() const { return m_picture.decoded(); }

@@ -58,7 +58,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).drawPixmap(rect(), m_picture.at(size(), devicePixelRatioF()));
+        QPainter painter(this);
+        m_picture.draw(painter, rect(), devicePixelRatioF());
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -192,8 +193,10 @@ void Form1::createControls()
         place(label, left, top, 0, 0, InstructionPoints);
     };
 
-    // Decoded as it is painted, so at the window's final size, not first at the design's.
-    m_board = new PictureBox(QStringLiteral(":/pictures/chalkboard.jpg"), this);
+    // Decoded as it is painted, so at the window's final size, not first at the design's. A
+    // window-sized copy of the board would be most of the editor's memory (some 23 MB on a 4K
+    // screen), so above its own 1298 x 893 pixels it is stretched as it is painted.
+    m_board = new PictureBox(QStringLiteral(":/pictures/chalkboard.jpg"), this, ShownPicture::Larger::Stretch);
     m_board->setObjectName(QStringLiteral("Image1"));
     place(m_board, 0, 0, 15255, 9855);
 

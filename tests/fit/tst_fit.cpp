@@ -397,11 +397,14 @@ void FitTest::editorFitsItsWindow()
         if (control.points > 0)
             QCOMPARE(widget->font().pointSizeF(), control.points * fit.factor);
     }
-    // Decoded at the size shown, in device pixels, and only at that size: the window was made at
-    // its design size and shown at another.
+    // Decoded once, though the window was made at its design size and shown at another: at the
+    // size shown, in device pixels, or at its own 1298 x 893 where it shows larger, stretched
+    // as it is painted.
     auto *chalkboard = window.findChild<PictureBox *>(QStringLiteral("Image1"));
     QVERIFY(chalkboard);
-    QCOMPARE(chalkboard->decoded().size(), chalkboard->size() * window.devicePixelRatioF());
+    const QSize pixels = chalkboard->size() * window.devicePixelRatioF();
+    QCOMPARE(chalkboard->decoded().size(),
+             pixels.width() > 1298 || pixels.height() > 893 ? QSize(1298, 893) : pixels);
     QCOMPARE(chalkboard->decodes(), 1);
     // The instruction lines start where the design puts them, on the board, as large as their
     // letters, which are set at the board's size.
