@@ -50,6 +50,7 @@ struct Program
     std::string path;
     std::vector<double> frameMs;
     std::vector<double> privateKib;
+    std::vector<double> privateDirtyKib;
     std::vector<double> rssKib;
     int failures = 0;
 };
@@ -59,6 +60,7 @@ struct Run
     bool painted = false;
     double ms = 0;
     long privateKib = 0;
+    long privateDirtyKib = 0;
     long rssKib = 0;
     const char *failure = nullptr;
 };
@@ -141,14 +143,23 @@ void drainEvents(Display *display)
     }
 }
 
+struct PrivateMemory
+{
+    long kib = 0;
+    long dirtyKib = 0;
+};
+
 // The process's private memory in KiB: Private_Clean, Private_Dirty and Private_Hugetlb as
 // smaps_rollup sums them, less those of shared mappings. The window's backing store is memory
 // shared with the X server, and whether the server has touched its pages yet decides whether
-// they count as private: with it the same program differs by a whole window's pixels.
-long privateMemoryKib(pid_t pid)
+// they count as private: with it the same program differs by a whole window's pixels. The clean
+// part is mostly the libraries' code, private only while no other process maps the same
+// library, so it follows what else runs on the machine; the dirty part alone is what the
+// program wrote.
+PrivateMemory privateMemory(pid_t pid)
 {
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-    long total = 0;
+    PrivateMemory memory;
     bool shared = false;
     std::string line;
     while (std::getline(smaps, line)) {
@@ -158,13 +169,15 @@ long privateMemoryKib(pid_t pid)
         const std::string key = line.substr(0, space);
         if (key.back() != ':') {
             // A mapping's heading: address range, then permissions such as "rw-s", 's' for shared.
-            const auto permissions = line.find(' ');
-            shared = permissions + 4 < line.size() && line[permissions + 4] == 's';
+            shared = space + 4 < line.size() && line[space + 4] == 's';
         } else if (!shared && key.rfind("Private_", 0) == 0) {
-            total += std::atol(line.c_str() + space);
+            const long kib = std::atol(line.c_str() + space);
+            memory.kib += kib;
+            if (key == "Private_Dirty:")
+                memory.dirtyKib += kib;
         }
     }
-    return total;
+    return memory;
 }
 
 // Ends the child and collects its usage; SIGKILL if it outlives SIGTERM by two seconds.
@@ -260,7 +273,9 @@ Run runOnce(const Watch &watch, const std::string &path)
     XSync(display, False);
     if (run.painted) {
         std::this_thread::sleep_for(std::chrono::milliseconds(watch.settleMs));
-        run.privateKib = privateMemoryKib(pid);
+        const PrivateMemory memory = privateMemory(pid);
+        run.privateKib = memory.kib;
+        run.privateDirtyKib = memory.dirtyKib;
     }
     if (!exited)
         terminate(pid, usage);
@@ -300,7 +315,7 @@ int main(int argc, char *argv[])
             (arg == "--runs" ? runs : arg == "--warmup" ? warmup : arg == "--timeout-ms" ? timeoutMs : settleMs) =
                     value;
         } else if (const auto equals = arg.find('='); equals != std::string::npos && equals > 0) {
-            programs.push_back({arg.substr(0, equals), arg.substr(equals + 1), {}, {}, {}, 0});
+            programs.push_back({arg.substr(0, equals), arg.substr(equals + 1), {}, {}, {}, {}, 0});
         } else {
             usage();
             return 2;
@@ -351,6 +366,7 @@ int main(int argc, char *argv[])
                 if (run.painted) {
                     program.frameMs.push_back(run.ms);
                     program.privateKib.push_back(double(run.privateKib));
+                    program.privateDirtyKib.push_back(double(run.privateDirtyKib));
                     program.rssKib.push_back(double(run.rssKib));
                 } else {
                     ++program.failures;
@@ -376,15 +392,16 @@ int main(int argc, char *argv[])
                 CPU_COUNT(&cpus), load[0], runs, warmup, settleMs);
     XCloseDisplay(display);
 
-    std::printf("%-10s %10s %8s %8s %8s %13s %13s\n", "program", "median ms", "min ms", "max ms",
-                "failed", "private KiB", "peak RSS KiB");
+    std::printf("%-10s %10s %8s %8s %8s %13s %13s %13s\n", "program", "median ms", "min ms", "max ms",
+                "failed", "private KiB", "dirty KiB", "peak RSS KiB");
     for (const Program &program : programs) {
         const double maxMs = program.frameMs.empty()
                 ? 0.0
                 : *std::max_element(program.frameMs.begin(), program.frameMs.end());
-        std::printf("%-10s %10.1f %8.1f %8.1f %8d %13.0f %13.0f\n", program.name.c_str(),
+        std::printf("%-10s %10.1f %8.1f %8.1f %8d %13.0f %13.0f %13.0f\n", program.name.c_str(),
                     bench::median(program.frameMs), minimum(program.frameMs), maxMs, program.failures,
-                    bench::median(program.privateKib), bench::median(program.rssKib));
+                    bench::median(program.privateKib), bench::median(program.privateDirtyKib),
+                    bench::median(program.rssKib));
     }
     std::printf("\n");
 
@@ -405,6 +422,7 @@ int main(int argc, char *argv[])
     figure("first_frame_median_ms", median, &Program::frameMs, "%.1f");
     figure("first_frame_min_ms", minimum, &Program::frameMs, "%.1f");
     figure("private_kib", median, &Program::privateKib, "%.0f");
+    figure("private_dirty_kib", median, &Program::privateDirtyKib, "%.0f");
     figure("peak_rss_kib", median, &Program::rssKib, "%.0f");
     return 0;
 }
