@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times readTestFile on a test of the 24 records alone and on the same records followed by
-// 200 MB of further lines. The reader stops after the 24th field, so the two should cost alike.
+// 200 MB of further lines (the reader stops after the 24th field, so the two should cost alike),
+// and on a test whose 24 halves fill the 4 MB the reader takes at most.
 
 #include "stats.h"
 
@@ -27,6 +28,20 @@ constexpr qint64 PaddingBytes = 200'000'000;
 // A middle size for the table: equal times for it and for the 200 MB show that the cost does
 // not grow with the file.
 constexpr qint64 SmallPaddingBytes = 1'000'000;
+
+// 24 halves of Ukrainian text, commas and blanks in it, that together fill the 4 MB the reader
+// reads before it gives up: the most text a test can bring.
+QStringList fullSentences()
+{
+    constexpr qint64 MaxTestBytes = 4 * 1024 * 1024;
+    // Each record is its text and two quotes, CR and LF.
+    const qsizetype length = MaxTestBytes / TestEntryCount - 4;
+    const QString words = QStringLiteral("Їжачок згорнувся в клубок, і ґедзь полетів геть; ");
+    QStringList entries;
+    for (int n = 0; n < TestEntryCount; ++n)
+        entries << words.repeated(int(length / words.size()) + 1).left(length);
+    return entries;
+}
 
 QStringList sentences()
 {
@@ -57,12 +72,14 @@ bool appendLines(const QString &path, qint64 bytes)
 struct Sample
 {
     QString folder;
+    QStringList expected;
     std::vector<double> us;
     bool sameEntries = true;
 };
 
-void readOnce(Sample &sample, const QStringList &expected, bool timed)
+void readOnce(Sample &sample, bool timed)
 {
+    const QStringList &expected = sample.expected;
     const auto start = Clock::now();
     const QStringList entries = readTestFile(sample.folder);
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -80,14 +97,15 @@ int main()
         std::fprintf(stderr, "readbench: cannot make a temporary folder\n");
         return 1;
     }
-    Sample records{root.filePath(QStringLiteral("records")), {}, true};
-    Sample megabyte{root.filePath(QStringLiteral("megabyte")), {}, true};
-    Sample padded{root.filePath(QStringLiteral("padded")), {}, true};
     const QStringList entries = sentences();
+    Sample records{root.filePath(QStringLiteral("records")), entries, {}, true};
+    Sample megabyte{root.filePath(QStringLiteral("megabyte")), entries, {}, true};
+    Sample padded{root.filePath(QStringLiteral("padded")), entries, {}, true};
+    Sample full{root.filePath(QStringLiteral("full")), fullSentences(), {}, true};
     try {
-        for (const Sample *sample : {&records, &megabyte, &padded}) {
+        for (const Sample *sample : {&records, &megabyte, &padded, &full}) {
             QDir().mkpath(sample->folder);
-            writeTestFile(sample->folder, entries);
+            writeTestFile(sample->folder, sample->expected);
         }
         for (const auto &[sample, bytes] : {std::pair(&megabyte, SmallPaddingBytes),
                                             std::pair(&padded, PaddingBytes)}) {
@@ -100,8 +118,8 @@ int main()
 
         for (int run = 0; run < WarmupRuns + Runs; ++run) {
             // In turns, so that a change in the machine's load falls on all alike.
-            for (Sample *sample : {&records, &megabyte, &padded})
-                readOnce(*sample, entries, run >= WarmupRuns);
+            for (Sample *sample : {&records, &megabyte, &padded, &full})
+                readOnce(*sample, run >= WarmupRuns);
         }
     } catch (const TestFileError &error) {
         std::fprintf(stderr, "readbench: %s\n", error.what());
@@ -113,7 +131,8 @@ int main()
     std::printf("%-22s %14s %10s %10s %10s\n", "file", "bytes", "median us", "min us", "entries");
     for (const auto &[sample, name] : {std::pair(&records, "24 records"),
                                        std::pair(&megabyte, "24 records + 1 MB"),
-                                       std::pair(&padded, "24 records + 200 MB")}) {
+                                       std::pair(&padded, "24 records + 200 MB"),
+                                       std::pair(&full, "24 halves of 4 MB")}) {
         std::printf("%-22s %14lld %10.1f %10.1f %10s\n", name,
                     static_cast<long long>(QFileInfo(testFilePath(sample->folder)).size()),
                     bench::median(sample->us), bench::percentile(sample->us, 0),
@@ -122,7 +141,9 @@ int main()
     std::printf("\n");
     const double recordsMedian = bench::median(records.us);
     const double paddedMedian = bench::median(padded.us);
-    std::printf("read_median_us records=%.1f with_200mb=%.1f ratio=%.2f\n", recordsMedian, paddedMedian,
-                bench::ratio(paddedMedian, recordsMedian));
+    std::printf("read_median_us records=%.1f with_200mb=%.1f ratio=%.2f full_4mb=%.1f\n", recordsMedian,
+                paddedMedian, bench::ratio(paddedMedian, recordsMedian), bench::median(full.us));
+    std::printf("read_min_us records=%.1f with_200mb=%.1f full_4mb=%.1f\n", bench::percentile(records.us, 0),
+                bench::percentile(padded.us, 0), bench::percentile(full.us, 0));
     return 0;
 }

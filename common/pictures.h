@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPainter>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -10,24 +11,60 @@
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
 
-// A picture stretched over the widget. It is decoded as it is painted, and only when painted at
-// a size it was not decoded at: a window made at its design size and shown maximised decodes it
-// once, at the size it shows, and never at a size nobody sees.
-class PictureBox : public QWidget
+// A picture kept decoded at the size it is drawn, decoded again only when that size changes: a
+// window made at its design size and shown maximised decodes it once, at the size it shows, and
+// never at a size nobody sees.
+class ShownPicture
 {
 public:
-    PictureBox(const QString &file, QWidget *parent);
+    // How much of the picture is kept for a control larger than the picture's own pixels.
+    enum class Larger {
+        // Decoded at the control's size, drawn as it is.
+        Decode,
+        // Kept at its own size and stretched as it is drawn: the same look for a picture of soft
+        // gradients, and no window-sized copy kept beside the window's own pixels.
+        Stretch,
+    };
 
-    // The picture as last decoded, in the screen's pixels; null before the first paint.
+    explicit ShownPicture(const QString &file, Larger larger = Larger::Decode)
+        : m_file(file), m_larger(larger)
+    {
+    }
+
+    // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
+    // if it was not decoded for just that size.
+    const QPixmap &at(QSize size, qreal devicePixelRatio);
+    // Draws the picture over `target` of a control of `target`'s size.
+    void draw(QPainter &painter, const QRect &target, qreal devicePixelRatio);
+    // The picture as last decoded, in the screen's pixels; null before it is first drawn.
     const QPixmap &decoded() const { return m_decoded; }
     // How many times it has been decoded.
     int decodes() const { return m_decodes; }
+
+private:
+    QString m_file;
+    Larger m_larger;
+    QPixmap m_decoded;
+    // What the picture was decoded for, in the screen's pixels.
+    QSize m_decodedFor;
+    int m_decodes = 0;
+};
+
+// A picture stretched over the widget, decoded as it is painted (see ShownPicture).
+class PictureBox : public QWidget
+{
+public:
+    PictureBox(const QString &file, QWidget *parent,
+               ShownPicture::Larger larger = ShownPicture::Larger::Decode);
+
+    // The picture as last decoded, in the screen's pixels; null before the first paint.
+    const QPixmap &decoded() const { return m_picture.decoded(); }
+    // How many times it has been decoded.
+    int decodes() const { return m_picture.decodes(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString m_file;
-    QPixmap m_decoded;
-    int m_decodes = 0;
+    ShownPicture m_picture;
 };

@@ -7,9 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -27,14 +28,19 @@ constexpr qint64 MaxTestBytes = 4 * 1024 * 1024;
 enum class Reader { Game, Editor };
 
 // Hands out the bytes of a device a chunk at a time, so that the reader never pulls in more
-// than one chunk beyond the last field it needs. The fields are split on bytes: every delimiter
-// is ASCII, and neither code page of a test uses an ASCII byte inside a longer character.
+// than one chunk beyond the last field it needs. Everything read is kept, so that a field is a
+// span of it rather than a copy. The fields are split on bytes: every delimiter is ASCII, and
+// neither code page of a test uses an ASCII byte inside a longer character.
 class ByteStream
 {
 public:
     ByteStream(QIODevice &device, const QString &path, Reader reader)
         : m_device(device), m_path(path), m_reader(reader)
     {
+        // A file says how large it is: room for all of it that may be read, so that a large
+        // test is never moved as it comes in. Room not read into costs nothing.
+        if (!device.isSequential())
+            m_buffer.reserve(qsizetype(std::clamp<qint64>(device.size() - device.pos(), 0, MaxTestBytes)));
     }
 
     static constexpr int End = -1;
@@ -47,6 +53,30 @@ public:
     }
 
     void advance() { ++m_pos; }
+
+    // Where the stream stands, counted in bytes from the start of the device.
+    qsizetype position() const { return m_pos; }
+    // The bytes read between two positions; valid until the next read.
+    QByteArrayView bytes(qsizetype from, qsizetype to) const
+    {
+        return QByteArrayView(m_buffer.constData() + from, to - from);
+    }
+
+    // Moves past the bytes before the first one that `find` finds (given the rest of what has
+    // been read, it returns a pointer to that byte, or the end), or to the end of the file, a
+    // chunk at a time. Reads no more than a byte at a time would.
+    template <typename Find>
+    void skipRun(Find find)
+    {
+        while (peek() != End) {
+            const char *from = m_buffer.constData() + m_pos;
+            const char *end = m_buffer.constData() + m_buffer.size();
+            const char *stop = find(from, end);
+            m_pos += stop - from;
+            if (stop != end)
+                return;
+        }
+    }
 
     // At the very start: moves past a UTF-8 byte-order mark, if the bytes begin with one.
     bool skipByteOrderMark()
@@ -87,8 +117,13 @@ private:
                                                          "файл тесту (Ctrl+O)."));
         // Small first reads: a test is a few hundred bytes, and whatever follows it is never
         // needed, so only as much as the fields take is read.
-        m_buffer.resize(std::min(m_chunk, MaxTestBytes - m_total));
-        const qint64 got = m_device.read(m_buffer.data(), m_buffer.size());
+        const qsizetype kept = m_buffer.size();
+        const qsizetype wanted = qsizetype(std::min(m_chunk, MaxTestBytes - m_total));
+        // Twice as much room each time it runs out, so that what was read moves rarely.
+        if (kept + wanted > m_buffer.capacity())
+            m_buffer.reserve(std::max(kept + wanted, 2 * m_buffer.capacity()));
+        m_buffer.resize(kept + wanted);
+        const qint64 got = m_device.read(m_buffer.data() + kept, wanted);
         m_chunk = std::min(m_chunk * 2, MaxChunk);
         if (got < 0)
             throw TestFileError(m_path,
@@ -100,9 +135,8 @@ private:
                                                          "Відкрийте його ще раз (Ctrl+O); якщо "
                                                          "не вийде, скопіюйте тест на інший "
                                                          "диск і відкрийте його звідти."));
-        m_buffer.resize(got);
+        m_buffer.resize(kept + got);
         m_total += got;
-        m_pos = 0;
         return got > 0;
     }
 
@@ -116,45 +150,56 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool isDelimiter(int c)
+bool isDelimiter(char c)
 {
     return c == ',' || c == '\r' || c == '\n';
+}
+
+const char *nextDelimiter(const char *from, const char *end)
+{
+    return std::find_if(from, end, isDelimiter);
+}
+
+const char *nextQuote(const char *from, const char *end)
+{
+    const void *quote = std::memchr(from, '"', size_t(end - from));
+    return quote ? static_cast<const char *>(quote) : end;
 }
 
 // Moves past the comma or line end that closes a field, and past anything a stray quote
 // left in front of it.
 void skipToNextField(ByteStream &in)
 {
-    for (int c = in.peek(); c != ByteStream::End; c = in.peek()) {
-        if (c == ',') {
-            in.advance();
-            return;
-        }
-        if (in.skipLineEnd())
-            return;
+    in.skipRun(nextDelimiter);
+    if (in.peek() == ',')
         in.advance();
-    }
+    else
+        in.skipLineEnd();
 }
 
-QByteArray readField(ByteStream &in, bool last)
+// Where a field's text lies in the stream, from its first byte to just past its last.
+struct Span
 {
-    QByteArray text;
+    qsizetype from;
+    qsizetype to;
+};
+
+Span readField(ByteStream &in, bool last)
+{
     if (in.peek() == '"') {
         in.advance();
-        for (int c = in.peek(); c != ByteStream::End && c != '"'; c = in.peek()) {
-            text.append(char(c));
-            in.advance();
-        }
+        const qsizetype from = in.position();
+        in.skipRun(nextQuote);
+        const Span text{from, in.position()};
         if (in.peek() == '"')
             in.advance();
         if (!last)
             skipToNextField(in);
         return text;
     }
-    for (int c = in.peek(); c != ByteStream::End && !isDelimiter(c); c = in.peek()) {
-        text.append(char(c));
-        in.advance();
-    }
+    const qsizetype from = in.position();
+    in.skipRun(nextDelimiter);
+    const Span text{from, in.position()};
     if (!last && in.peek() == ',')
         in.advance();
     else if (!last)
@@ -165,13 +210,13 @@ QByteArray readField(ByteStream &in, bool last)
 // A test mended in Notepad or a Linux editor comes back in UTF-8: with a byte-order mark, or
 // as valid UTF-8 that holds a letter beyond ASCII. Windows-1251 Cyrillic is practically never
 // valid UTF-8; the writer sends the rare test that would be in UTF-8 itself.
-bool readsAsUtf8(const QList<QByteArray> &fields)
+template <typename Fields>
+bool readsAsUtf8(const Fields &fields)
 {
     bool beyondAscii = false;
-    for (const QByteArray &field : fields) {
-        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = strict.decode(field);
-        if (strict.hasError())
+    for (const QByteArrayView field : fields) {
+        // Stops at the first byte that is no UTF-8, which in a Windows-1251 test comes early.
+        if (!field.isValidUtf8())
             return false;
         beyondAscii = beyondAscii
                 || std::any_of(field.cbegin(), field.cend(), [](char c) { return c & 0x80; });
@@ -320,8 +365,7 @@ QStringList readEntries(QIODevice &device, const QString &path, Reader reader,
 {
     ByteStream in(device, path, reader);
     const bool marked = in.skipByteOrderMark();
-    QList<QByteArray> fields;
-    fields.reserve(TestEntryCount);
+    std::array<Span, TestEntryCount> spans;
     for (int n = 1; n <= TestEntryCount; ++n) {
         while (in.peek() == ' ')
             in.advance();
@@ -343,12 +387,16 @@ QStringList readEntries(QIODevice &device, const QString &path, Reader reader,
                                                                     "(Ctrl+O) або заповніть усі "
                                                                     "поля і запишіть тест.")));
         }
-        fields.append(readField(in, n == TestEntryCount));
+        spans[n - 1] = readField(in, n == TestEntryCount);
     }
+    // Nothing more is read, so the spans hold.
+    std::array<QByteArrayView, TestEntryCount> fields;
+    for (int n = 0; n < TestEntryCount; ++n)
+        fields[n] = in.bytes(spans[n].from, spans[n].to);
     const bool utf8 = marked || readsAsUtf8(fields);
     QStringList entries;
     entries.reserve(TestEntryCount);
-    for (const QByteArray &field : fields)
+    for (const QByteArrayView field : fields)
         entries.append(utf8 ? QString::fromUtf8(field) : decodeCodePage(field));
     return entries;
 }

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -65,8 +64,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_picture);
+        m_picture.draw(painter, rect(), devicePixelRatioF());
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -82,7 +80,7 @@ protected:
     }
 
 private:
-    QPixmap m_picture;
+    ShownPicture m_picture;
 };
 
 // The save button's face and caption, its caption kept `edge` pixels clear of its sides; the
@@ -218,11 +216,12 @@ void Form1::createControls()
         place(label, left, top, 0, 0, InstructionPoints);
     };
 
-    auto *board = new QLabel(this);
-    board->setObjectName(QStringLiteral("Image1"));
-    place(board, 0, 0, 15255, 9855);
-    board->setScaledContents(true);
-    m_board = board;
+    // Decoded as it is painted, so at the window's final size, not first at the design's. A
+    // window-sized copy of the board would be most of the editor's memory (some 23 MB on a 4K
+    // screen), so above its own 1298 x 893 pixels it is stretched as it is painted.
+    m_board = new PictureBox(QStringLiteral(":/pictures/chalkboard.jpg"), this, ShownPicture::Larger::Stretch);
+    m_board->setObjectName(QStringLiteral("Image1"));
+    place(m_board, 0, 0, 15255, 9855);
 
     instruction("Label1",
                 QStringLiteral("1. Запиши  в текстові поля початок та закінчення реченнь  з яких "
@@ -377,9 +376,6 @@ void Form1::relayout()
             control->setGeometry(m_scale.toWindow(twips.left(), twips.top(), twips.width(), twips.height()));
         }
     }
-    if (m_board->pixmap().size() != m_board->size() * devicePixelRatioF())
-        m_board->setPixmap(pictureAtSize(QStringLiteral(":/pictures/chalkboard.jpg"), m_board->size(),
-                                         devicePixelRatioF()));
     // The button's edge grows and shrinks with the board, as the focus frames do.
     const QString look = buttonLook(m_scale.toLinePixels(ButtonEdge));
     if (m_command1->styleSheet() != look)

@@ -281,6 +281,13 @@ void Form1::relayout()
     mirror();
 }
 
+void Form1::setTickInterval(int milliseconds)
+{
+    // An active timer starts counting afresh; Timer2, once switched off, stays off.
+    m_timer1.setInterval(milliseconds);
+    m_timer2.setInterval(milliseconds);
+}
+
 float Form1::dealHeight() const
 {
     return BoardState::dealHeight(float(m_scale.toTwips(height())));

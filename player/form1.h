@@ -46,6 +46,9 @@ public:
     QLabel *label(int n) const;
     const QTimer &timer1() const { return m_timer1; }
     const QTimer &timer2() const { return m_timer2; }
+    // Both timers tick every `milliseconds` from now on. The game keeps its 2000 ms; a test that
+    // checks nothing between two ticks need not wait that long for the deal.
+    void setTickInterval(int milliseconds);
     // How the board's twips become the window's pixels, for the size the window has now.
     const TwipScale &scale() const { return m_scale; }
     // The window's outer height as the deal takes it, in the board's twips: from the client

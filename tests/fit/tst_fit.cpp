@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int DealWait = 5000;
+// The tick of a test that checks nothing between a drop and the next tick (a red card, say), so
+// that it need not wait two seconds for the deal.
+constexpr int QuickTick = 100;
 
 // The screens the windows are shown on, side by side: the logical DPI Qt reports and the ratio of
 // device pixels to logical ones.
@@ -183,6 +186,9 @@ struct Player
 
     QLabel *label(int n) const { return window->label(n); }
 
+    // Ticks every QuickTick ms instead of every two seconds, the deal coming as soon.
+    void tickQuickly() const { window->setTickInterval(QuickTick); }
+
     bool waitForDeal() const
     {
         return QTest::qWaitFor([this] { return window->board().dealt() && !window->timer2().isActive(); },
@@ -254,6 +260,7 @@ void FitTest::playerFitsItsWindow()
     QFETCH(QString, screen);
     QFETCH(QSize, client);
     Player player;
+    player.tickQuickly();
     player::Form1 &window = *player.window;
     if (client.isEmpty())
         client = window.size();
@@ -384,8 +391,15 @@ void FitTest::editorFitsItsWindow()
         if (control.points > 0)
             QCOMPARE(widget->font().pointSizeF(), control.points * fit.factor);
     }
-    auto *chalkboard = window.findChild<QLabel *>(QStringLiteral("Image1"));
-    QCOMPARE(chalkboard->pixmap().size(), chalkboard->size() * window.devicePixelRatioF());
+    // Decoded once, though the window was made at its design size and shown at another: at the
+    // size shown, in device pixels, or at its own 1298 x 893 where it shows larger, stretched
+    // as it is painted.
+    auto *chalkboard = window.findChild<PictureBox *>(QStringLiteral("Image1"));
+    QVERIFY(chalkboard);
+    const QSize pixels = chalkboard->size() * window.devicePixelRatioF();
+    QCOMPARE(chalkboard->decoded().size(),
+             pixels.width() > 1298 || pixels.height() > 893 ? QSize(1298, 893) : pixels);
+    QCOMPARE(chalkboard->decodes(), 1);
     // The instruction lines start where the design puts them, on the board, as large as their
     // letters, which are set at the board's size.
     for (const auto &[name, left, top] : {std::tuple("Label1", 1680, 600), std::tuple("Label2", 720, 8400)}) {
@@ -532,6 +546,7 @@ void FitTest::joinedSentencesEndInTheWindow()
     // pupil leaves it: the long ones would reach past the board's right edge.
     const QStringList sample = readTestFileAt(QStringLiteral(SAMPLE_TEST_PATH));
     Player player({2, 1}, sample);
+    player.tickQuickly();
     player::Form1 &window = *player.window;
     QVERIFY(showOn(window, screen, client));
     QVERIFY(player.waitForDeal());

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr int DealWait = 5000;
+// The tick of a test that checks nothing between a drop and the next tick (a red card, say), so
+// that it need not wait two seconds for the deal.
+constexpr int QuickTick = 100;
 
 QColor textColour(const QLabel *label)
 {
@@ -57,6 +60,9 @@ struct Player
         window->load();
         window->show();
     }
+
+    // Ticks every QuickTick ms instead of every two seconds, the deal coming as soon.
+    void tickQuickly() const { window->setTickInterval(QuickTick); }
 
     QLabel *label(int n) const { return window->label(n); }
     QPoint centre(int n) const { return label(n)->geometry().center(); }
@@ -154,6 +160,7 @@ private slots:
     void controlsSitInTheirPlaces();
     void endingCardsLieOverBeginnings();
     void dealsOnceAfterTwoSeconds();
+    void ticksAsOftenAsSet();
     void playsAWholeTest();
     void wrongDropTurnsRedUntilTheTick();
     void rightButtonReleaseRunsTheDrop();
@@ -199,6 +206,7 @@ void PlayerWindowTest::showsCaptionsAsPlainText()
     entries[1] = QStringLiteral("<img src=/etc/passwd>");
     entries[2] = QStringLiteral("один\r\nдва\rтри\nчотири");
     Player player(entries);
+    player.tickQuickly();
     for (int n = 1; n <= 24; ++n)
         QCOMPARE(player.label(n)->textFormat(), Qt::PlainText);
     QCOMPARE(player.label(1)->text(), QStringLiteral("<b>жирний</b> - "));
@@ -355,6 +363,7 @@ void PlayerWindowTest::controlsSitInTheirPlaces()
 void PlayerWindowTest::endingCardsLieOverBeginnings()
 {
     Player player;
+    player.tickQuickly();
     QVERIFY(player.waitForDeal());
     // Beginning card under an ending card, under a line, under the tick picture.
     player.dragOnto(1, 4);
@@ -366,6 +375,21 @@ void PlayerWindowTest::endingCardsLieOverBeginnings()
     auto *line = player.window->findChild<QWidget *>(QStringLiteral("Line1_2"));
     player.drag(5, QPoint(0, line->geometry().center().y() - player.centre(5).y()));
     QCOMPARE(player.window->childAt(QPoint(player.centre(5).x(), line->geometry().center().y())), line);
+}
+
+void PlayerWindowTest::ticksAsOftenAsSet()
+{
+    Player player;
+    player.tickQuickly();
+    QCOMPARE(player.window->timer1().interval(), QuickTick);
+    QCOMPARE(player.window->timer2().interval(), QuickTick);
+    QVERIFY(player.window->timer1().isActive());
+    QVERIFY(player.window->timer2().isActive());
+    QVERIFY(player.waitForDeal());
+    // Timer1 goes on ticking at the interval set, Timer2 stays off after its first tick.
+    QVERIFY(player.window->timer1().isActive());
+    QCOMPARE(player.window->timer1().interval(), QuickTick);
+    QVERIFY(!player.window->timer2().isActive());
 }
 
 void PlayerWindowTest::dealsOnceAfterTwoSeconds()
@@ -399,6 +423,7 @@ void PlayerWindowTest::dealsOnceAfterTwoSeconds()
 void PlayerWindowTest::playsAWholeTest()
 {
     Player player;
+    player.tickQuickly();
     QVERIFY(player.waitForDeal());
     for (int k = 1; k <= 12; ++k) {
         // Half of the pairs are joined from the ending's side.
@@ -447,6 +472,7 @@ void PlayerWindowTest::rightButtonReleaseRunsTheDrop()
 void PlayerWindowTest::focusIsAKeyboardMatter()
 {
     Player player;
+    player.tickQuickly();
     QVERIFY(player.activate());
     for (int n = 1; n <= 24; ++n)
         QCOMPARE(player.label(n)->focusPolicy(), Qt::NoFocus);
@@ -485,6 +511,7 @@ void PlayerWindowTest::focusIsAKeyboardMatter()
 void PlayerWindowTest::tabAndTheAccessibilityTreeFollowTheScreen()
 {
     Player player;
+    player.tickQuickly();
     QVERIFY(player.activate());
     QVERIFY(player.waitForDeal());
     // A card dragged elsewhere is met where it lies.
@@ -613,6 +640,7 @@ void PlayerWindowTest::playsAWholeTestFromTheKeyboard()
 void PlayerWindowTest::touchDragJoins()
 {
     Player player;
+    player.tickQuickly();
     QVERIFY(player.waitForDeal());
     const int focused = player.focusedCard();
     const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
@@ -652,6 +680,7 @@ void PlayerWindowTest::fingerMayMissTheRow()
     QFETCH(bool, joins);
     // Left order 1 and right order 2 put Label3 in row 3 and its ending Label4 in row 5.
     Player player(sentences(), {1, 2});
+    player.tickQuickly();
     QVERIFY(player.waitForDeal());
     const QPoint from = player.centre(3);
     const QPoint corner = player.label(3)->pos();
