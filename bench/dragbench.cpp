@@ -19,6 +19,7 @@
 #include <form1.h>
 #include <randomsource.h>
 #include <testfile.h>
+#include <testplace.h>
 
 #include <QApplication>
 #include <QFile>
@@ -156,13 +157,18 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "dragbench: cannot place the sample test\n");
         return 1;
     }
-    player::Form1 window(folder.path(), std::make_unique<FixedDeal>());
-    try {
-        window.load();
-    } catch (const TestFileError &error) {
-        std::fprintf(stderr, "dragbench: %s\n", error.what());
+    player::Form1 window(std::make_unique<FixedDeal>());
+    bool taken = false;
+    takeTest(folder.path(), [&](const TakenTest &test) {
+        if (test.error) {
+            std::fprintf(stderr, "dragbench: %s\n", test.error->what());
+            return;
+        }
+        window.load(test.entries);
+        taken = true;
+    });
+    if (!taken)
         return 1;
-    }
     window.showMaximized();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "dragbench: the window was never shown\n");

@@ -104,8 +104,8 @@ int cardButtons(Qt::MouseButtons buttons)
 
 } // namespace
 
-Form1::Form1(const QString &folder, std::unique_ptr<RandomSource> random, QWidget *parent)
-    : QWidget(parent), m_folder(folder), m_random(std::move(random)), m_scale(logicalDpiY())
+Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
+    : QWidget(parent), m_random(std::move(random)), m_scale(logicalDpiY())
 {
     installCardAccessibility();
     dressFormWindow(*this, QStringLiteral("Старт"), QStringLiteral("icon"), 0x00E0E0E0, DesignWidth, DesignHeight,
@@ -297,11 +297,6 @@ void Form1::fitScoreGroup()
 {
     const QPoint corner = m_scoreGroup->childrenRect().bottomRight();
     m_scoreGroup->resize(corner.x() + 1, corner.y() + 1);
-}
-
-void Form1::load()
-{
-    load(readTestFile(m_folder));
 }
 
 void Form1::load(const QStringList &entries)

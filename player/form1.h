@@ -30,15 +30,12 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    // `folder` holds the test file; `random` feeds the deal.
-    explicit Form1(const QString &folder, std::unique_ptr<RandomSource> random,
-                   QWidget *parent = nullptr);
+    // `random` feeds the deal.
+    explicit Form1(std::unique_ptr<RandomSource> random, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Start-up before the window is first shown: reads the test and captions the hidden cards.
-    // Throws TestFileError.
-    void load();
-    // The same with the test's entries at hand.
+    // Start-up before the window is first shown: captions the hidden cards with the test's 24
+    // entries.
     void load(const QStringList &entries);
 
     const BoardState &board() const { return m_board; }
@@ -98,7 +95,6 @@ private:
     void fitScoreGroup();
     QString spokenCaption(int n) const;
 
-    QString m_folder;
     std::unique_ptr<RandomSource> m_random;
     TwipScale m_scale;
     BoardState m_board;

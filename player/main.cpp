@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     // The window, and with it the two-second wait before the deal, starts once the test is there.
     std::unique_ptr<player::Form1> window;
     takeTest(programFolder(), [&window](const TakenTest &test) {
-        window = std::make_unique<player::Form1>(programFolder(), makeSystemRandomSource());
+        window = std::make_unique<player::Form1>(makeSystemRandomSource());
         if (test.error) {
             reportFatalError(nullptr, window->windowTitle(), test.error->message());
             return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktoptools.h"
 #include "fixedrandom.h"
+#include "playerstart.h"
 
 #include <form1.h>
 #include <testfile.h>
@@ -42,8 +43,9 @@ struct SamplePlayer
     {
         if (!QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(folder.path())))
             return false;
-        window = std::make_unique<player::Form1>(folder.path(), std::make_unique<FixedOrders>(QList<int>{1, 3}));
-        window->load();
+        window = std::make_unique<player::Form1>(std::make_unique<FixedOrders>(QList<int>{1, 3}));
+        if (loadTestFrom(*window, folder.path()))
+            return false;
         window->showMaximized();
         return QTest::qWaitForWindowExposed(window.get())
                 && QTest::qWaitFor([this] { return window->board().dealt() && !window->timer2().isActive(); },

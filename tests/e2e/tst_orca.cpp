@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktoptools.h"
 #include "fixedrandom.h"
+#include "playerstart.h"
 
 #include <form1.h>
 #include <testfile.h>
@@ -338,9 +339,8 @@ void OrcaTest::initTestCase()
     QVERIFY(m_editor.start(QStringLiteral(SENTEDIT_PATH), QStringLiteral("^Диктант тест $")));
     // The game played here runs in this process, so that the test knows where each card lies.
     QVERIFY(QFile::copy(QStringLiteral(SAMPLE_TEST_PATH), testFilePath(m_gameFolder.path())));
-    m_game = std::make_unique<player::Form1>(m_gameFolder.path(),
-                                             std::make_unique<FixedOrders>(QList<int>{1, 3}));
-    m_game->load();
+    m_game = std::make_unique<player::Form1>(std::make_unique<FixedOrders>(QList<int>{1, 3}));
+    QVERIFY(!loadTestFrom(*m_game, m_gameFolder.path()));
     m_game->showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(m_game.get()));
     QVERIFY(waitUntil([this] { return m_game->board().dealt(); }, WindowWait));

@@ -7,6 +7,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "fixedrandom.h"
+#include "playerstart.h"
 #include "testhelpers.h"
 
 // The two windows have headers of the same name.
@@ -180,8 +181,8 @@ struct Player
     explicit Player(QList<int> orders = {1, 3}, const QStringList &entries = sentences())
     {
         writeTestFile(dir.path(), entries);
-        window = std::make_unique<player::Form1>(dir.path(), std::make_unique<FixedOrders>(orders));
-        window->load();
+        window = std::make_unique<player::Form1>(std::make_unique<FixedOrders>(orders));
+        loadTestFrom(*window, dir.path());
     }
 
     QLabel *label(int n) const { return window->label(n); }

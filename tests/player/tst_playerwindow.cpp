@@ -4,6 +4,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "fixedrandom.h"
+#include "playerstart.h"
 #include "testhelpers.h"
 
 #include <announcer.h>
@@ -56,8 +57,8 @@ struct Player
     explicit Player(const QStringList &entries = sentences(), QList<int> orders = {1, 3})
     {
         writeTestFile(dir.path(), entries);
-        window = std::make_unique<player::Form1>(dir.path(), std::make_unique<FixedOrders>(orders));
-        window->load();
+        window = std::make_unique<player::Form1>(std::make_unique<FixedOrders>(orders));
+        loadTestFrom(*window, dir.path());
         window->show();
     }
 
@@ -152,10 +153,8 @@ class PlayerWindowTest : public QObject
 private slots:
     void startsWithHiddenCards();
     void showsCaptionsAsPlainText();
-    void failsWithoutTest_data();
-    void failsWithoutTest();
-    void survivesBadTests_data();
-    void survivesBadTests();
+    void startsOnlyOnATest_data();
+    void startsOnlyOnATest();
     void fontsHaveUkrainianLetters();
     void controlsSitInTheirPlaces();
     void endingCardsLieOverBeginnings();
@@ -220,86 +219,56 @@ void PlayerWindowTest::showsCaptionsAsPlainText()
     QVERIFY(player.label(1)->width() >= QFontMetrics(player.label(1)->font()).horizontalAdvance(player.label(1)->text()));
 }
 
-void PlayerWindowTest::failsWithoutTest_data()
+void PlayerWindowTest::startsOnlyOnATest_data()
 {
+    // What lies where the test should: nothing, a folder, or a file of these bytes.
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("present");
+    // Part of the reason the player gives for not starting; empty when it starts.
     QTest::addColumn<QString>("reasonPart");
-    QTest::newRow("missing") << QByteArray() << false << QStringLiteral("не знайдено");
-    QTest::newRow("23 records") << QByteArray("\"\"\r\n").repeated(23) << true << QStringLiteral("24");
-}
-
-void PlayerWindowTest::failsWithoutTest()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, present);
-    QFETCH(QString, reasonPart);
-    QTemporaryDir dir;
-    if (present) {
-        QFile file(testFilePath(dir.path()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    player::Form1 window(dir.path(), std::make_unique<FixedOrders>(QList<int>{1}));
-    try {
-        window.load();
-        QFAIL("the player started without a test");
-    } catch (const TestFileError &error) {
-        QCOMPARE(error.path(), testFilePath(dir.path()));
-        QVERIFY2(error.reason().contains(reasonPart), qPrintable(error.reason()));
-    }
-    for (int n = 1; n <= 24; ++n)
-        QVERIFY(window.label(n)->text().isEmpty());
-}
-
-void PlayerWindowTest::survivesBadTests_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("folder");
-    // 0 when the player starts, else the entry at which it stops with the error.
-    QTest::addColumn<int>("missingEntry");
 
     QByteArray everyByte;
     for (int byte = 0; byte < 256; ++byte)
         everyByte.append(char(byte));
     const QByteArray records = QByteArray("\"x\"\r\n").repeated(24);
+    enum { Nothing, Folder, File };
 
-    QTest::newRow("folder in the file's place") << QByteArray() << true << 1;
-    QTest::newRow("empty file") << QByteArray() << false << 1;
-    QTest::newRow("23 records") << QByteArray("\"x\"\r\n").repeated(23) << false << 24;
-    QTest::newRow("unterminated quote") << QByteArray("\"x\"\r\n").repeated(3) + "\"no end" << false << 5;
-    QTest::newRow("entry of 1 MB") << '"' + QByteArray(1 << 20, 'w') + "\"\r\n" + records << false << 0;
+    QTest::newRow("missing") << int(Nothing) << QByteArray() << QStringLiteral("не знайдено");
+    QTest::newRow("folder in the file's place") << int(Folder) << QByteArray() << QStringLiteral("папка");
+    QTest::newRow("empty file") << int(File) << QByteArray() << QStringLiteral("лише 0 з 24");
+    QTest::newRow("23 empty records") << int(File) << QByteArray("\"\"\r\n").repeated(23)
+                                      << QStringLiteral("лише 23 з 24");
+    QTest::newRow("23 records") << int(File) << QByteArray("\"x\"\r\n").repeated(23) << QStringLiteral("лише 23 з 24");
+    QTest::newRow("unterminated quote") << int(File) << QByteArray("\"x\"\r\n").repeated(3) + "\"no end"
+                                        << QStringLiteral("лише 4 з 24");
+    QTest::newRow("entry of 1 MB") << int(File) << '"' + QByteArray(1 << 20, 'w') + "\"\r\n" + records << QString();
     // Delimiters among the bytes split them into four fields before the file ends.
-    QTest::newRow("bytes 0x00 to 0xFF") << everyByte << false << 5;
-    QTest::newRow("bytes 0x00 to 0xFF, then records") << everyByte + records << false << 0;
-    QTest::newRow("CR line ends only") << QByteArray("\"x\"\r").repeated(24) << false << 0;
+    QTest::newRow("bytes 0x00 to 0xFF") << int(File) << everyByte << QStringLiteral("лише 4 з 24");
+    QTest::newRow("bytes 0x00 to 0xFF, then records") << int(File) << everyByte + records << QString();
+    QTest::newRow("CR line ends only") << int(File) << QByteArray("\"x\"\r").repeated(24) << QString();
 }
 
-void PlayerWindowTest::survivesBadTests()
+void PlayerWindowTest::startsOnlyOnATest()
 {
+    QFETCH(int, kind);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, folder);
-    QFETCH(int, missingEntry);
+    QFETCH(QString, reasonPart);
     QTemporaryDir dir;
-    if (folder) {
+    if (kind == 1)
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Тест.txt")));
-    } else {
-        QFile file(testFilePath(dir.path()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    player::Form1 window(dir.path(), std::make_unique<FixedOrders>(QList<int>{1, 1}));
-    try {
-        window.load();
-        QCOMPARE(missingEntry, 0);
-    } catch (const TestFileError &error) {
-        QVERIFY2(missingEntry != 0, qPrintable(error.message()));
-        QCOMPARE(error.path(), testFilePath(dir.path()));
-        if (!folder)
-            QVERIFY2(error.reason().contains(QStringLiteral("лише %1 з 24").arg(missingEntry - 1)),
-                     qPrintable(error.reason()));
+    else if (kind == 2)
+        QVERIFY(putFile(testFilePath(dir.path()), bytes));
+    player::Form1 window(std::make_unique<FixedOrders>(QList<int>{1, 1}));
+    const std::optional<TestFileError> failed = loadTestFrom(window, dir.path());
+    if (!reasonPart.isEmpty()) {
+        QVERIFY2(failed, "the player started without a test");
+        QCOMPARE(failed->path(), testFilePath(dir.path()));
+        QVERIFY2(failed->reason().contains(reasonPart), qPrintable(failed->reason()));
+        for (int n = 1; n <= 24; ++n)
+            QVERIFY(window.label(n)->text().isEmpty());
         return;
     }
+    QVERIFY2(!failed, qPrintable(failed ? failed->message() : QString()));
     window.show();
     QVERIFY(QTest::qWaitFor([&window] { return window.board().dealt(); }, DealWait));
     for (int n = 1; n <= 24; ++n)
