@@ -2,6 +2,8 @@
 #include "form1.h"
 
 #include "accessibility.h"
+#include "raisedbutton.h"
+#include "sponge.h"
 
 #include <announcer.h>
 #include <colours.h>
@@ -22,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -47,41 +48,6 @@ constexpr int DesignHeight = 10695;
 constexpr qreal InstructionPoints = 14.25;
 constexpr qreal BoxPoints = 18;
 constexpr qreal ButtonPoints = 18;
-// The save button's raised edge at the design size, in pixels.
-constexpr int ButtonEdge = 2;
-
-// The sponge: a stretched picture that works as a button. A left click on it, Space or Enter
-// wipes the boxes; a click leaves the focus where it was, so typing goes on in the same box.
-class Sponge : public QAbstractButton
-{
-public:
-    Sponge(const QString &file, QWidget *parent) : QAbstractButton(parent), m_picture(file)
-    {
-        setFocusPolicy(Qt::TabFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        m_picture.draw(painter, rect(), devicePixelRatioF());
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        // A button takes Space by itself; Enter only in a dialog.
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            && event->modifiers() == Qt::NoModifier) {
-            if (!event->isAutoRepeat())
-                click();
-            return;
-        }
-        QAbstractButton::keyPressEvent(event);
-    }
-
-private:
-    ShownPicture m_picture;
-};
 
 // The save button's face and caption, its caption kept `edge` pixels clear of its sides; the
 // edge itself is the button's own painting.
@@ -128,43 +94,6 @@ QAccessibleInterface *formAccessibility(const QString &, QObject *object)
 }
 
 } // namespace
-
-// The save button, its raised edge drawn over the style sheet's face: white above and on the
-// left, black below and on the right, the other way round while it is held down. A style sheet
-// counts an edge in whole logical pixels, which at a ratio such as 1.5 makes one side a device
-// pixel thinner than another; this edge is as wide on every side in the screen's own pixels.
-class RaisedButton : public QPushButton
-{
-public:
-    using QPushButton::QPushButton;
-
-    // Draws the edge `factor` times as wide as at the design size, at least 1 pixel of the screen.
-    void setMagnification(qreal factor)
-    {
-        m_factor = factor;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPushButton::paintEvent(event);
-        const qreal w = TwipScale::toScreenLinePixels(ButtonEdge, m_factor, devicePixelRatioF());
-        const qreal right = width();
-        const qreal bottom = height();
-        QPainter painter(this);
-        painter.setPen(Qt::NoPen);
-        // Light and dark meet in a mitre at the top-right and bottom-left corners.
-        painter.setBrush(isDown() ? Qt::black : Qt::white);
-        painter.drawPolygon(QPolygonF({{0, 0}, {right, 0}, {right - w, w}, {w, w}, {w, bottom - w}, {0, bottom}}));
-        painter.setBrush(isDown() ? Qt::white : Qt::black);
-        painter.drawPolygon(QPolygonF({{right, 0}, {right, bottom}, {0, bottom}, {w, bottom - w},
-                                       {right - w, bottom - w}, {right - w, w}}));
-    }
-
-private:
-    qreal m_factor = 1.0;
-};
 
 Form1::Form1(const QString &folder, QWidget *parent)
     : QWidget(parent), m_folder(folder), m_scale(logicalDpiY())
@@ -268,7 +197,7 @@ void Form1::createControls()
     QStyle *buttonStyle = QStyleFactory::create(QStringLiteral("Fusion"));
     buttonStyle->setParent(m_command1);
     m_command1->setStyle(buttonStyle);
-    m_command1->setStyleSheet(buttonLook(ButtonEdge));
+    m_command1->setStyleSheet(buttonLook(RaisedButton::DesignEdge));
     // Outside a dialog a push button ignores Enter unless it is an auto-default one; the teacher
     // may save with Enter as well as with Space or a click.
     m_command1->setAutoDefault(true);
@@ -377,7 +306,7 @@ void Form1::relayout()
         }
     }
     // The button's edge grows and shrinks with the board, as the focus frames do.
-    const QString look = buttonLook(m_scale.toLinePixels(ButtonEdge));
+    const QString look = buttonLook(m_scale.toLinePixels(RaisedButton::DesignEdge));
     if (m_command1->styleSheet() != look)
         m_command1->setStyleSheet(look);
     m_command1->setMagnification(m_scale.factor());

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <pictures.h>
+
+#include <QAbstractButton>
+
+class QKeyEvent;
+class QPaintEvent;
+
+namespace editor {
+
+// The sponge: a stretched picture that works as a button. A left click on it, Space or Enter
+// wipes the boxes; a click leaves the focus where it was, so typing goes on in the same box.
+class Sponge : public QAbstractButton
+{
+public:
+    // Shows the picture in `file`.
+    Sponge(const QString &file, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    ShownPicture m_picture;
+};
+
+} // namespace editor
