@@ -129,11 +129,30 @@ void Form1::createControls()
 {
     // Children are stacked in creation order, so the controls are made from the bottom up:
     // a later control is drawn over an earlier one and takes the mouse where they overlap.
-    // Every control is placed by relayout(), from its design place and font size kept here.
-    auto place = [this](QWidget *control, int left, int top, int width, int height, qreal points = 0) {
-        m_placed.append({control, QRect(left, top, width, height), points});
-    };
-    auto instruction = [this, &place](const char *name, const QString &caption, int left, int top) {
+    // Every control is placed by relayout(), from its design place and font size kept by place().
+    createBoardAndInstructions();
+    createDoneLine();
+    Sponge *sponge = createSponge();
+    createButton();
+    createBoxes();
+    setTabOrder(m_command1, m_text1);
+    setTabOrder(m_text1, m_lines[2]);
+    for (int n = 3; n <= TestEntryCount; ++n)
+        setTabOrder(m_lines[n - 1], m_lines[n]);
+    setTabOrder(m_lines[TestEntryCount], sponge);
+    m_command1->setFocus();
+    createFocusFrames(sponge);
+    m_announcer = new Announcer(this);
+}
+
+void Form1::place(QWidget *control, int left, int top, int width, int height, qreal points)
+{
+    m_placed.append({control, QRect(left, top, width, height), points});
+}
+
+void Form1::createBoardAndInstructions()
+{
+    auto instruction = [this](const char *name, const QString &caption, int left, int top) {
         auto *label = new QLabel(caption, this);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
@@ -160,7 +179,10 @@ void Form1::createControls()
                 QStringLiteral("2. По закінченні  запису тексту, натисни кнопку , після чого тест "
                                "буде сформований"),
                 720, 8400);
+}
 
+void Form1::createDoneLine()
+{
     // Under the board, on the window's own white, where dark letters read best.
     m_done = new QLabel(this);
     m_done->setObjectName(QStringLiteral("doneLine"));
@@ -173,7 +195,10 @@ void Form1::createControls()
     m_done->setPalette(donePalette);
     place(m_done, 720, 9870, 13800, 780, InstructionPoints);
     m_done->hide();
+}
 
+Sponge *Form1::createSponge()
+{
     auto *sponge = new Sponge(QStringLiteral(":/pictures/sponge.png"), this);
     sponge->setObjectName(QStringLiteral("Image2"));
     sponge->setAccessibleName(QStringLiteral("Стерти всі поля"));
@@ -181,7 +206,11 @@ void Form1::createControls()
                                       "Ctrl+O або перетягніть файл тесту у вікно."));
     place(sponge, 11640, 8520, 1575, 1335);
     connect(sponge, &QAbstractButton::clicked, this, &Form1::wipe);
+    return sponge;
+}
 
+void Form1::createButton()
+{
     const QString caption = QStringLiteral("Запис тексту тесту в файл");
     m_command1 = new RaisedButton(caption, this);
     m_command1->setObjectName(QStringLiteral("Command1"));
@@ -203,7 +232,10 @@ void Form1::createControls()
     m_command1->setAutoDefault(true);
     place(m_command1, 2040, 8880, 5655, 555, ButtonPoints);
     connect(m_command1, &QPushButton::clicked, this, &Form1::save);
+}
 
+void Form1::createBoxes()
+{
     const QFont boxFont = classroomFont(QStringLiteral("Times New Roman"), BoxPoints, 700, true);
     QPalette boxPalette = palette();
     boxPalette.setColor(QPalette::Base, fromBgr(0x00004000));
@@ -252,14 +284,10 @@ void Form1::createControls()
         else
             place(box, 8040, 960 + 600 * row, 6800, 550, BoxPoints);
     }
+}
 
-    setTabOrder(m_command1, m_text1);
-    setTabOrder(m_text1, m_lines[2]);
-    for (int n = 3; n <= TestEntryCount; ++n)
-        setTabOrder(m_lines[n - 1], m_lines[n]);
-    setTabOrder(m_lines[TestEntryCount], sponge);
-    m_command1->setFocus();
-
+void Form1::createFocusFrames(Sponge *sponge)
+{
     // The focus frames, on the control's own edge: a yellow chalk line stands out from the dark
     // green of the boxes and the board. The button and the sponge lie on the grey metal of the
     // board's frame, where a black line inside the yellow one does that.
@@ -273,8 +301,6 @@ void Form1::createControls()
         m_boxFrame->follow(mine && !button ? now : nullptr);
         m_buttonFrame->follow(mine && button ? now : nullptr);
     });
-
-    m_announcer = new Announcer(this);
 }
 
 void Form1::resizeEvent(QResizeEvent *event)

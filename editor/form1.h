@@ -21,6 +21,7 @@ class QPushButton;
 namespace editor {
 
 class RaisedButton;
+class Sponge;
 
 // The teacher's window: twenty-four boxes for the beginnings and endings of twelve sentences,
 // a button that writes them as the test, and a sponge that wipes every box.
@@ -54,7 +55,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes every control, from the bottom of the stack up, and sets the Tab order.
     void createControls();
+    // Keeps a control's design place (twips) and font size for relayout().
+    void place(QWidget *control, int left, int top, int width, int height, qreal points = 0);
+    void createBoardAndInstructions();
+    void createDoneLine();
+    Sponge *createSponge();
+    void createButton();
+    void createBoxes();
+    // The focus frames of the boxes, and of the button and the sponge.
+    void createFocusFrames(Sponge *sponge);
     // Places and sizes every control, and sets its letters, for the window's present size.
     void relayout();
     void emptyBoxes();
