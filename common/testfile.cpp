@@ -463,19 +463,20 @@ QStringList readTestFileForEditing(const QString &path)
     return readAt(path, Reader::Editor);
 }
 
+bool isEmptyTest(const QStringList &entries)
+{
+    return std::all_of(entries.cbegin(), entries.cend(), [](const QString &entry) { return entry.isEmpty(); });
+}
+
 bool erasesSavedTest(const QString &folder, const QStringList &entries)
 {
-    const auto holdsText = [](const QStringList &texts) {
-        return std::any_of(texts.cbegin(), texts.cend(),
-                           [](const QString &text) { return !text.isEmpty(); });
-    };
-    if (holdsText(entries))
+    if (!isEmptyTest(entries))
         return false;
     const QFileInfo info(testFilePath(folder));
     if (!info.isFile() || info.size() == 0)
         return false;
     try {
-        return holdsText(readTestFile(folder));
+        return !isEmptyTest(readTestFile(folder));
     } catch (const TestFileError &) {
         // Not a test the player could read, yet it may be the teacher's work all the same.
         return true;

@@ -58,6 +58,9 @@ QStringList readTestEntries(QIODevice &device, const QString &path, const QStrin
 // link only when the saving user or root made it, and every link after it.
 void writeTestFile(const QString &folder, const QStringList &entries);
 
+// Whether all the entries are empty: a test with no text at all.
+bool isEmptyTest(const QStringList &entries);
+
 // Whether writing these entries would put an empty test in place of the one saved in the
 // folder: all 24 are empty, and the saved file holds text, or is not empty but cannot be read
 // as a test. No file, a folder in the file's place or an empty saved test give false.

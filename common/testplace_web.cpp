@@ -12,7 +12,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -202,9 +201,7 @@ qreal smallestBoard()
 
 QString emptyTestQuestion(const QString &, const QStringList &entries)
 {
-    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
-                                   [](const QString &entry) { return entry.isEmpty(); });
-    return empty ? QStringLiteral("Записати порожній тест? У посиланні для учнів не буде жодного "
+    return isEmptyTest(entries) ? QStringLiteral("Записати порожній тест? У посиланні для учнів не буде жодного "
                                   "речення.")
                  : QString();
 }

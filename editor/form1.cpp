@@ -439,10 +439,8 @@ void Form1::save()
     }
     // An empty test is asked about above or not at all; any other test with a row the game
     // would deal as a lone dash or an invisible ending is asked about here.
-    const bool empty = std::all_of(entries.cbegin(), entries.cend(),
-                                   [](const QString &entry) { return entry.isEmpty(); });
     const QList<int> rows = unfinishedRows(entries);
-    if (!empty && !rows.isEmpty())
+    if (!isEmptyTest(entries) && !rows.isEmpty())
         confirmUnfinishedSave(entries, rows);
     else
         store(entries);
