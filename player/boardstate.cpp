@@ -35,11 +35,6 @@ constexpr Place DesignPlaces[24] = {
     {1560, 5520}, {7560, 6000}, {2190, 6120}, {8280, 5640}, {3600, 5640}, {9240, 6000},
 };
 
-bool isBeginning(int n)
-{
-    return n % 2 == 1;
-}
-
 int pairOf(int n)
 {
     return (n + 1) / 2;
@@ -47,7 +42,7 @@ int pairOf(int n)
 
 int partnerOf(int n)
 {
-    return isBeginning(n) ? n + 1 : n - 1;
+    return BoardState::isBeginning(n) ? n + 1 : n - 1;
 }
 
 // A single-precision twip value stored into a 16-bit integer: nearest, halves to even, and a
@@ -600,6 +595,11 @@ bool BoardState::allJoined() const
     return true;
 }
 
+bool BoardState::wrongPair(int n) const
+{
+    return m_missed[n] || m_cards[n].foreColor == CardColour::Wrong;
+}
+
 void BoardState::tell(int n, const QString &text, bool verdict)
 {
     m_report = {n, text, m_report.number + 1, verdict};
@@ -616,11 +616,11 @@ QString BoardState::description(int n) const
         text = QStringLiteral("складене речення");
     else
         text = QStringLiteral("початок речення");
-    if (m_missed[n] || m_cards[n].foreColor == CardColour::Wrong)
+    if (wrongPair(n))
         text += QStringLiteral(", неправильна пара");
     if (m_picked == n)
         text += QStringLiteral(", картку піднято");
-    if (m_picked && m_offering == n)
+    if (offeredCard() == n)
         text += QStringLiteral(", покласти сюди");
     return text;
 }

@@ -134,6 +134,14 @@ public:
     bool joinedSentence(int n) const;
     // How many pairs are still to be joined, 0 to 12.
     int pairsLeft() const;
+    // True when card n is a beginning; card 2k-1 begins pair k, card 2k ends it.
+    static bool isBeginning(int n) { return n % 2 == 1; }
+    // True while card n is red, or its own drop counted a wrong attempt since the last tick of
+    // Timer2.
+    bool wrongPair(int n) const;
+    // The card the held one may be put on that says so now, the first time the focus comes to
+    // it during the hold; 0 when there is none or nothing is held.
+    int offeredCard() const { return m_picked ? m_offering : 0; }
 
     const Card &card(int n) const { return m_cards.at(n); }
     // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
