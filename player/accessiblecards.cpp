@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessiblecards.h"
 
+#include "announcements.h"
 #include "cardlabel.h"
 #include "form1.h"
 
@@ -29,7 +30,7 @@ public:
         case QAccessible::Name:
             return form ? form->cardName(card->number()) : card->text();
         case QAccessible::Description:
-            return form ? form->board().description(card->number()) : QString();
+            return form ? cardDescription(form->board(), card->number()) : QString();
         default:
             return QAccessibleWidget::text(kind);
         }

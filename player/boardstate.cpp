@@ -604,23 +604,3 @@ void BoardState::tell(int n, const QString &text, bool verdict)
 {
     m_report = {n, text, m_report.number + 1, verdict};
 }
-
-QString BoardState::description(int n) const
-{
-    if (m_report.card == n && !m_report.text.isEmpty() && !m_report.verdict)
-        return m_report.text;
-    QString text;
-    if (!isBeginning(n))
-        text = QStringLiteral("закінчення речення");
-    else if (joinedSentence(n))
-        text = QStringLiteral("складене речення");
-    else
-        text = QStringLiteral("початок речення");
-    if (wrongPair(n))
-        text += QStringLiteral(", неправильна пара");
-    if (m_picked == n)
-        text += QStringLiteral(", картку піднято");
-    if (offeredCard() == n)
-        text += QStringLiteral(", покласти сюди");
-    return text;
-}

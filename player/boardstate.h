@@ -124,9 +124,6 @@ public:
     void activate(int n);
     // Escape: the picked card is put down where it lies; nothing moves, nothing is counted.
     void putDown();
-    // What a screen reader says of card n, in Ukrainian: the last report while it is about n,
-    // else what the card is and its state.
-    QString description(int n) const;
     // The last report: set by a pick-up, a put-down, a refusal and a counted drop; a press, a
     // move of the focus or a drop that counts nothing leaves nothing to tell.
     const Report &report() const { return m_report; }

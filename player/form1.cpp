@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "accessiblecards.h"
+#include "announcements.h"
 #include "cardlabel.h"
 #include "randomsource.h"
 
@@ -524,7 +525,7 @@ void Form1::mirrorCard(int n, bool renamed)
         QAccessibleEvent named(label, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&named);
     }
-    const QString description = m_board.description(n);
+    const QString description = cardDescription(m_board, n);
     if (description != m_mirroredDescriptions[n]) {
         m_mirroredDescriptions[n] = description;
         QAccessibleEvent changed(label, QAccessible::DescriptionChanged);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixedrandom.h"
 
+#include <announcements.h>
 #include <boardstate.h>
 #include <twips.h>
 
@@ -45,6 +46,12 @@ QList<int> rowsOf(const std::array<Place, 24> &places, int firstCard, double pit
     for (int n = firstCard; n <= 24; n += 2)
         rows << qRound(places[n - 1].top / pitch);
     return rows;
+}
+
+// What a screen reader says of card n.
+QString description(const BoardState &board, int n)
+{
+    return player::cardDescription(board, n);
 }
 
 QList<int> sorted(QList<int> list)
@@ -1078,24 +1085,24 @@ void BoardTest::descriptions()
 {
     BoardState board = dealtBoard(1, 3);
     board.tickTimer2();
-    QCOMPARE(board.description(1), QStringLiteral("початок речення"));
-    QCOMPARE(board.description(2), QStringLiteral("закінчення речення"));
+    QCOMPARE(description(board, 1), QStringLiteral("початок речення"));
+    QCOMPARE(description(board, 2), QStringLiteral("закінчення речення"));
     board.activate(5);
     board.focusNext();
-    QCOMPARE(board.description(5), QStringLiteral("початок речення, картку піднято"));
+    QCOMPARE(description(board, 5), QStringLiteral("початок речення, картку піднято"));
     board.activate(4);
     board.focusNext();
-    QCOMPARE(board.description(5), QStringLiteral("початок речення, неправильна пара"));
-    QCOMPARE(board.description(4), QStringLiteral("закінчення речення, неправильна пара"));
+    QCOMPARE(description(board, 5), QStringLiteral("початок речення, неправильна пара"));
+    QCOMPARE(description(board, 4), QStringLiteral("закінчення речення, неправильна пара"));
     // The mistake is spoken while the ending stays red.
     board.tickTimer2();
-    QCOMPARE(board.description(5), QStringLiteral("початок речення"));
-    QCOMPARE(board.description(4), QStringLiteral("закінчення речення"));
+    QCOMPARE(description(board, 5), QStringLiteral("початок речення"));
+    QCOMPARE(description(board, 4), QStringLiteral("закінчення речення"));
 
     board.activate(2);
     board.activate(1);
     board.focusNext();
-    QCOMPARE(board.description(1), QStringLiteral("складене речення"));
+    QCOMPARE(description(board, 1), QStringLiteral("складене речення"));
 }
 
 void BoardTest::reports_data()
@@ -1136,7 +1143,7 @@ void BoardTest::reports()
     QCOMPARE(board.report().text, text);
     // A report on a card is what it says of itself while it lasts.
     if (card)
-        QCOMPARE(board.description(card), text);
+        QCOMPARE(description(board, card), text);
 }
 
 void BoardTest::dropsAreToldWithTheScore()
@@ -1329,7 +1336,7 @@ void BoardTest::pairsLeftAreSaid()
     QCOMPARE(board.report().text, text);
     QVERIFY(board.report().verdict);
     // Said once, first: the card the focus went on to does not say it again.
-    QVERIFY(!board.description(board.focusedCard()).contains(QStringLiteral("речення складено")));
+    QVERIFY(!description(board, board.focusedCard()).contains(QStringLiteral("речення складено")));
 }
 
 void BoardTest::targetsOfferThemselvesOncePerHold()
@@ -1338,29 +1345,29 @@ void BoardTest::targetsOfferThemselvesOncePerHold()
     const QString offer = QStringLiteral(", покласти сюди");
     // Nothing held: no card offers itself.
     QVERIFY(tabTo(board, 24));
-    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    QCOMPARE(description(board, 24), QStringLiteral("закінчення речення"));
     QVERIFY(tabTo(board, 1));
     board.activate();
     // The cards of the held card's own column do not offer themselves; each ending does, the
     // first time the focus comes to it, and only while it has the focus.
     board.focusNext();
-    QCOMPARE(board.description(9), QStringLiteral("початок речення"));
+    QCOMPARE(description(board, 9), QStringLiteral("початок речення"));
     QVERIFY(tabTo(board, 24));
-    QCOMPARE(board.description(24), QStringLiteral("закінчення речення") + offer);
+    QCOMPARE(description(board, 24), QStringLiteral("закінчення речення") + offer);
     board.focusNext();
-    QCOMPARE(board.description(16), QStringLiteral("закінчення речення") + offer);
-    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    QCOMPARE(description(board, 16), QStringLiteral("закінчення речення") + offer);
+    QCOMPARE(description(board, 24), QStringLiteral("закінчення речення"));
     board.focusPrevious();
-    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    QCOMPARE(description(board, 24), QStringLiteral("закінчення речення"));
     // A new hold offers them again; a put-down takes the offer away.
     board.focusCard(1);
     board.activate();
     board.activate();
     QCOMPARE(board.pickedCard(), 1);
     board.focusCard(24);
-    QCOMPARE(board.description(24), QStringLiteral("закінчення речення") + offer);
+    QCOMPARE(description(board, 24), QStringLiteral("закінчення речення") + offer);
     board.putDown();
-    QCOMPARE(board.description(24), QStringLiteral("закінчення речення"));
+    QCOMPARE(description(board, 24), QStringLiteral("закінчення речення"));
 }
 
 QTEST_GUILESS_MAIN(BoardTest)
