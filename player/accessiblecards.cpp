@@ -117,7 +117,7 @@ public:
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
         const Form1 *form = qobject_cast<Form1 *>(widget()->parentWidget());
-        const QString score = form ? form->board().scoreSaid() : QString();
+        const QString score = form ? scoreSaid(form->board()) : QString();
         return QStringLiteral("Рахунок: %1.").arg(score.isEmpty() ? QStringLiteral("ще жодної спроби") : score);
     }
 };

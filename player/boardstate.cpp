@@ -59,19 +59,6 @@ QString countText(std::optional<qint64> count)
     return count ? QString::number(*count) : QString();
 }
 
-// How many pairs are left, the verb and the noun in the forms Ukrainian takes after the number:
-// 1, 21 пара; 2-4, 22-24 пари; 5-20, 25-30 пар.
-QString pairsLeftSaid(int left)
-{
-    const int ones = left % 10;
-    const bool teens = left % 100 >= 11 && left % 100 <= 14;
-    if (ones == 1 && !teens)
-        return QStringLiteral("Залишилася %1 пара").arg(left);
-    if (ones >= 2 && ones <= 4 && !teens)
-        return QStringLiteral("Залишилося %1 пари").arg(left);
-    return QStringLiteral("Залишилося %1 пар").arg(left);
-}
-
 } // namespace
 
 BoardState::BoardState()
@@ -171,7 +158,7 @@ void BoardState::press(int n, int button, float x, float y)
 {
     if (button != LeftButton || !m_cards[n].visible)
         return;
-    tell(0, QString());
+    tell(0, ReportKind::Nothing);
     m_downX = x;
     m_downY = y;
 }
@@ -268,22 +255,14 @@ bool BoardState::countWrongPairs(int n)
 void BoardState::tellDrop(int n, bool joined, bool missed, bool allJoinedBefore)
 {
     if (!joined && !missed) {
-        tell(0, QString());
+        tell(0, ReportKind::Nothing);
         return;
     }
-    // Said after the card's name and a colon, so only the sentences after the first begin with
-    // a capital.
-    QStringList told;
-    if (joined)
-        told << QStringLiteral("речення складено");
-    if (missed)
-        told << (joined ? QStringLiteral("Неправильна пара") : QStringLiteral("неправильна пара"));
-    if (!allJoinedBefore && allJoined())
-        told << QStringLiteral("Усі речення складено, гру закінчено");
-    told << scoreSaid();
-    if (joined && !allJoined())
-        told << pairsLeftSaid(pairsLeft());
-    tell(joined ? 2 * pairOf(n) - 1 : n, told.join(QStringLiteral(". ")) + QLatin1Char('.'), true);
+    Report &report = tell(joined ? 2 * pairOf(n) - 1 : n, ReportKind::CountedDrop);
+    report.joined = joined;
+    report.missed = missed;
+    report.gameOver = !allJoinedBefore && allJoined();
+    report.pairsLeft = pairsLeft();
 }
 
 void BoardState::focusOnFromJoined()
@@ -350,16 +329,6 @@ void BoardState::prover()
     m_scoreCaptions[0] = QStringLiteral("Так ") + countText(m_v1);
     m_scoreCaptions[1] = QStringLiteral("Ні ") + countText(m_p1);
     m_scoreCaptions[2] = QStringLiteral("Оцінка ") + QString::number(mark(m_v1, m_p1));
-}
-
-QString BoardState::scoreSaid() const
-{
-    if (!m_v1 && !m_p1)
-        return QString();
-    return QStringLiteral("Так %1, Ні %2, Оцінка %3")
-            .arg(m_v1.value_or(0))
-            .arg(m_p1.value_or(0))
-            .arg(mark(m_v1, m_p1));
 }
 
 void BoardState::tickTimer2()
@@ -430,13 +399,13 @@ void BoardState::focusCard(int n)
 {
     if (n >= 1 && n <= CardCount && m_cards[n].visible && dealt() && n != m_focused) {
         setFocused(n);
-        tell(0, QString());
+        tell(0, ReportKind::Nothing);
     }
 }
 
 void BoardState::focusNext()
 {
-    tell(0, QString());
+    tell(0, ReportKind::Nothing);
     const QList<int> order = walkOrder();
     if (!order.isEmpty())
         setFocused(order.value((order.indexOf(m_focused) + 1) % order.size()));
@@ -444,7 +413,7 @@ void BoardState::focusNext()
 
 void BoardState::focusPrevious()
 {
-    tell(0, QString());
+    tell(0, ReportKind::Nothing);
     const QList<int> order = walkOrder();
     if (order.isEmpty())
         return;
@@ -454,7 +423,7 @@ void BoardState::focusPrevious()
 
 void BoardState::focusWithinColumn(int step)
 {
-    tell(0, QString());
+    tell(0, ReportKind::Nothing);
     if (!m_focused)
         return;
     QList<int> column = walkOrder();
@@ -476,7 +445,7 @@ void BoardState::focusDown()
 
 void BoardState::focusAcross(bool toLeft)
 {
-    tell(0, QString());
+    tell(0, ReportKind::Nothing);
     if (!m_focused || standsLeft(m_focused) == toLeft)
         return;
     const float top = m_cards[m_focused].place.top;
@@ -511,26 +480,19 @@ void BoardState::activate()
         return;
     if (m_picked == n) {
         m_picked = 0;
-        tell(n, QStringLiteral("картку покладено"));
+        tell(n, ReportKind::PutDown);
     } else if (!m_picked || isBeginning(m_picked) == isBeginning(n)) {
         if (joinedSentence(n)) {
-            tell(n, QStringLiteral("речення вже складене, його не можна підняти"));
+            tell(n, ReportKind::RefusedJoined);
             return;
         }
         const bool moved = m_picked != 0;
         m_picked = n;
         m_offered.fill(false);
         m_offering = 0;
-        QString told = moved ? QStringLiteral("картку піднято, попередню покладено")
-                             : QStringLiteral("картку піднято");
-        if (!m_pickHintGiven) {
-            m_pickHintGiven = true;
-            told += isBeginning(n) ? QStringLiteral(". Обери закінчення й натисни пропуск; Escape "
-                                                    "кладе картку назад.")
-                                   : QStringLiteral(". Обери початок і натисни пропуск; Escape кладе "
-                                                    "картку назад.");
-        }
-        tell(n, told);
+        Report &report = tell(n, moved ? ReportKind::PickedInstead : ReportKind::PickedUp);
+        report.firstPickUp = !m_pickHintGiven;
+        m_pickHintGiven = true;
     } else {
         dropOnto(n);
     }
@@ -546,9 +508,9 @@ void BoardState::activate(int n)
 void BoardState::putDown()
 {
     if (m_picked)
-        tell(m_picked, QStringLiteral("картку покладено"));
+        tell(m_picked, ReportKind::PutDown);
     else
-        tell(0, QString());
+        tell(0, ReportKind::Nothing);
     m_picked = 0;
 }
 
@@ -600,7 +562,13 @@ bool BoardState::wrongPair(int n) const
     return m_missed[n] || m_cards[n].foreColor == CardColour::Wrong;
 }
 
-void BoardState::tell(int n, const QString &text, bool verdict)
+Report &BoardState::tell(int n, ReportKind kind)
 {
-    m_report = {n, text, m_report.number + 1, verdict};
+    Report report;
+    report.card = n;
+    report.kind = kind;
+    report.number = m_report.number + 1;
+    report.verdict = kind == ReportKind::CountedDrop;
+    m_report = report;
+    return m_report;
 }

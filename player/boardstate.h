@@ -39,14 +39,32 @@ struct Card
     Place place;
 };
 
+// What was last done on the board that a listener is told of.
+enum class ReportKind {
+    Nothing,       // nothing to tell
+    PickedUp,      // the card was picked up, none being held
+    PickedInstead, // the card was picked up, and the one held before was put down
+    PutDown,       // the held card was put down
+    RefusedJoined, // the card is a joined sentence, which is never picked up
+    CountedDrop,   // a drop that joined the pair or counted a wrong one
+};
+
 // What a listener is told of the last thing done on the board: the card it is about (0 when
-// there is nothing to tell) and the words. `number` grows with every report, so that two alike
-// reports in a row are told twice. A verdict is a counted drop's outcome: it is told before
-// anything else, also before the card the focus goes on to.
+// there is nothing to tell), what was done and the facts of it. `number` grows with every
+// report, so that two alike reports in a row are told twice. A verdict is a counted drop's
+// outcome: it is told before anything else, also before the card the focus goes on to.
 struct Report
 {
     int card = 0;
-    QString text;
+    ReportKind kind = ReportKind::Nothing;
+    // A pick-up: true for the first of the game, which also says what to do next.
+    bool firstPickUp = false;
+    // A counted drop: the pair joined, a wrong pair counted, the last sentence joined, and how
+    // many pairs are left after it.
+    bool joined = false;
+    bool missed = false;
+    bool gameOver = false;
+    int pairsLeft = 0;
     int number = 0;
     bool verdict = false;
 };
@@ -143,8 +161,6 @@ public:
     const Card &card(int n) const { return m_cards.at(n); }
     // Captions of the score lines Label25 (joins), Label26 (wrong attempts), Label27 (mark).
     const QString &scoreCaption(int label) const { return m_scoreCaptions.at(label - 25); }
-    // The score as it is said aloud, "Так 3, Ні 1, Оцінка 8"; none before the first count.
-    QString scoreSaid() const;
     bool timer2Enabled() const { return m_timer2Enabled; }
     bool dealt() const { return m_bloktimer == 1; }
     bool pairLocked(int pair) const;
@@ -180,7 +196,7 @@ private:
     bool open(int n) const;
     void setFocused(int n);
     void focusOnFromJoined();
-    void tell(int n, const QString &text, bool verdict = false);
+    Report &tell(int n, ReportKind kind);
     void keepOnBoard(int n);
     // The parts of a drop: the pair joined, the wrong pairs counted (true when there was one),
     // and what is told of it.

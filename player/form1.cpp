@@ -491,7 +491,7 @@ std::array<bool, BoardState::CardCount + 1> Form1::placeVerdict(bool freshReport
         renamed[m_verdictCard] = true;
         renamed[verdictCard] = true;
         m_verdictCard = verdictCard;
-        m_verdict = verdictCard ? report.text : QString();
+        m_verdict = verdictCard ? reportWords(m_board, report) : QString();
     }
     return renamed;
 }
@@ -577,9 +577,10 @@ void Form1::tellReport(bool focusMoves)
     const Report &report = m_board.report();
     m_toldReport = report.number;
     if (report.verdict && !m_verdictCard)
-        m_announcer->say(report.text);
+        m_announcer->say(reportWords(m_board, report));
     else if (report.card && !report.verdict && !(focusMoves && report.card == m_board.focusedCard()))
-        m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ") + report.text);
+        m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ")
+                         + reportWords(m_board, report));
     else
         m_announcer->withdraw();
 }

@@ -48,6 +48,12 @@ QList<int> rowsOf(const std::array<Place, 24> &places, int firstCard, double pit
     return rows;
 }
 
+// The words of the board's last report.
+QString told(const BoardState &board)
+{
+    return player::reportWords(board, board.report());
+}
+
 // What a screen reader says of card n.
 QString description(const BoardState &board, int n)
 {
@@ -61,6 +67,8 @@ QList<int> sorted(QList<int> list)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ReportKind)
 
 class BoardTest : public QObject
 {
@@ -1108,24 +1116,28 @@ void BoardTest::descriptions()
 void BoardTest::reports_data()
 {
     // Keys on a board dealt in orders 1 and 3 (Label1 and Label9 at the top of the left column):
-    // T Tab, S Space, E Escape; then the card told of and the words.
+    // T Tab, S Space, E Escape; then the card told of, what was done and the words.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("card");
+    QTest::addColumn<ReportKind>("kind");
     QTest::addColumn<QString>("text");
     QTest::newRow("first pick-up, with what to do next")
-            << "S" << 1 << "картку піднято. Обери закінчення й натисни пропуск; Escape кладе картку назад.";
-    QTest::newRow("second pick-up") << "SSTS" << 9 << "картку піднято";
-    QTest::newRow("another of the column") << "STS" << 9 << "картку піднято, попередню покладено";
-    QTest::newRow("put down again") << "SS" << 1 << "картку покладено";
-    QTest::newRow("Escape") << "SE" << 1 << "картку покладено";
-    QTest::newRow("Escape with nothing held") << "E" << 0 << "";
-    QTest::newRow("Tab tells nothing") << "ST" << 0 << "";
+            << "S" << 1 << ReportKind::PickedUp
+            << "картку піднято. Обери закінчення й натисни пропуск; Escape кладе картку назад.";
+    QTest::newRow("second pick-up") << "SSTS" << 9 << ReportKind::PickedUp << "картку піднято";
+    QTest::newRow("another of the column")
+            << "STS" << 9 << ReportKind::PickedInstead << "картку піднято, попередню покладено";
+    QTest::newRow("put down again") << "SS" << 1 << ReportKind::PutDown << "картку покладено";
+    QTest::newRow("Escape") << "SE" << 1 << ReportKind::PutDown << "картку покладено";
+    QTest::newRow("Escape with nothing held") << "E" << 0 << ReportKind::Nothing << "";
+    QTest::newRow("Tab tells nothing") << "ST" << 0 << ReportKind::Nothing << "";
 }
 
 void BoardTest::reports()
 {
     QFETCH(QString, keys);
     QFETCH(int, card);
+    QFETCH(ReportKind, kind);
     QFETCH(QString, text);
     BoardState board = dealtBoard(1, 3);
     int number = board.report().number;
@@ -1140,7 +1152,9 @@ void BoardTest::reports()
         number = board.report().number;
     }
     QCOMPARE(board.report().card, card);
-    QCOMPARE(board.report().text, text);
+    QCOMPARE(board.report().kind, kind);
+    QVERIFY(!board.report().verdict);
+    QCOMPARE(told(board), text);
     // A report on a card is what it says of itself while it lasts.
     if (card)
         QCOMPARE(description(board, card), text);
@@ -1149,16 +1163,16 @@ void BoardTest::reports()
 void BoardTest::dropsAreToldWithTheScore()
 {
     BoardState board = dealtBoard(1, 3);
-    QCOMPARE(board.scoreSaid(), QString());
+    QCOMPARE(player::scoreSaid(board), QString());
     // Wrong: told on the dropped card, which has the focus again.
     QVERIFY(keyboardDrop(board, 3, 6));
-    QCOMPARE(board.scoreSaid(), QStringLiteral("Так 0, Ні 1, Оцінка 0"));
+    QCOMPARE(player::scoreSaid(board), QStringLiteral("Так 0, Ні 1, Оцінка 0"));
     QCOMPARE(board.report().card, 3);
-    QCOMPARE(board.report().text, QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
+    QCOMPARE(told(board), QStringLiteral("неправильна пара. Так 0, Ні 1, Оцінка 0."));
     // A join from the beginning's side: told on the sentence.
     QVERIFY(keyboardDrop(board, 1, 2));
     QCOMPARE(board.report().card, 1);
-    QCOMPARE(board.report().text, QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5. Залишилося 11 пар."));
+    QCOMPARE(told(board), QStringLiteral("речення складено. Так 1, Ні 1, Оцінка 5. Залишилося 11 пар."));
     // A join and a wrong card at once, by the mouse: Label4 left on Label3 beside Label21.
     board.tickTimer2();
     const Place three = board.card(3).place;
@@ -1167,7 +1181,7 @@ void BoardTest::dropsAreToldWithTheScore()
     dragTo(board, 4, three.left, three.top);
     board.release(4);
     QCOMPARE(board.report().card, 3);
-    QCOMPARE(board.report().text,
+    QCOMPARE(told(board),
              QStringLiteral("речення складено. Неправильна пара. Так 2, Ні 2, Оцінка 5. Залишилося 10 пар."));
     dragTo(board, 21, twentyOne.left, twentyOne.top);
     board.release(21);
@@ -1180,7 +1194,7 @@ void BoardTest::dropsAreToldWithTheScore()
     for (int k = 3; k <= 12; ++k)
         QVERIFY(keyboardDrop(board, 2 * k, 2 * k - 1));
     QCOMPARE(board.report().card, 23);
-    QCOMPARE(board.report().text, QStringLiteral("речення складено. Усі речення складено, гру "
+    QCOMPARE(told(board), QStringLiteral("речення складено. Усі речення складено, гру "
                                                  "закінчено. Так 12, Ні 2, Оцінка 9."));
 }
 
@@ -1195,13 +1209,14 @@ void BoardTest::joinedSentenceStaysPut()
     board.activate();
     QCOMPARE(board.pickedCard(), 0);
     QCOMPARE(board.report().card, 1);
-    QCOMPARE(board.report().text, QStringLiteral("речення вже складене, його не можна підняти"));
+    QCOMPARE(told(board), QStringLiteral("речення вже складене, його не можна підняти"));
     // Also with another beginning held: the hold stays where it was.
     QVERIFY(tabTo(board, 9));
     board.activate();
     board.activate(1);
     QCOMPARE(board.pickedCard(), 9);
     QCOMPARE(board.report().card, 1);
+    QCOMPARE(board.report().kind, ReportKind::RefusedJoined);
     // A screen reader's press of it does the same.
     board.putDown();
     board.activate(1);
@@ -1333,7 +1348,7 @@ void BoardTest::pairsLeftAreSaid()
     for (int k = 1; k <= joins; ++k)
         QVERIFY(keyboardDrop(board, 2 * k - 1, 2 * k));
     QCOMPARE(board.pairsLeft(), 12 - joins);
-    QCOMPARE(board.report().text, text);
+    QCOMPARE(told(board), text);
     QVERIFY(board.report().verdict);
     // Said once, first: the card the focus went on to does not say it again.
     QVERIFY(!description(board, board.focusedCard()).contains(QStringLiteral("речення складено")));
