@@ -25,12 +25,14 @@ qt_cached_build() {
     mkdir -p "$work/build"
     # shellcheck disable=SC2064 # the folder is known now
     trap "rm -rf '$work'" EXIT
-    local here source_dir
-    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    local source_dir
     # shellcheck source=qt-source.sh
-    . "$here/qt-source.sh"
+    . "$(dirname "${BASH_SOURCE[0]}")/qt-source.sh"
     source_dir=$(qt_source "$work" "$version")
-    (cd "$work/build" && "$build" "$source_dir") >"$work/build.log" 2>&1 || {
+    # In the background, so that the build stops at its first failing step: a subshell tested
+    # by || would go on after one.
+    (cd "$work/build" && "$build" "$source_dir") >"$work/build.log" 2>&1 &
+    wait $! || {
         tail -n 60 "$work/build.log" >&2
         echo "The Qt for $what did not build; the log's end is above." >&2
         exit 1
