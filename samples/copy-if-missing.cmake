@@ -3,5 +3,5 @@
 # Copies SOURCE to DESTINATION unless something is there already: a test a teacher saved over
 # the sample must survive every later build.
 if(NOT EXISTS "${DESTINATION}")
-    file(COPY_FILE "${SOURCE}" "${DESTINATION}")
+    configure_file("${SOURCE}" "${DESTINATION}" COPYONLY)
 endif()
