@@ -56,7 +56,7 @@ TEXT
    з нею робити, — тоді виберіть «Запустити». Якщо відкрився текстовий редактор або нічого не
    сталося, клацніть файл правою кнопкою й виберіть «Запустити» чи «Виконати як програму»,
    або наберіть у терміналі ./sentplay чи ./sentedit.
-4. Програми працюють на Debian 12, Ubuntu 22.04 і новіших, зі стільницею X11 або Wayland.
+4. Програми працюють на Debian 11, Ubuntu 20.04 і новіших, зі стільницею X11 або Wayland.
 
 Якщо програма не запускається
 Відкрийте термінал у цій папці (правою кнопкою на порожньому місці, «Відкрити в терміналі»)
@@ -64,12 +64,14 @@ TEXT
 робити. Якщо ж системі бракує бібліотеки, пише сама система, наприклад
 «error while loading shared libraries: libEGL.so.1: cannot open shared object file».
 Тоді встановіть пакет із цією бібліотекою (потрібні права адміністратора):
-  libEGL.so.1 — libegl1; libOpenGL.so.0 — libopengl0; libGLX.so.0 — libglx0;
-  libdbus-1.so.3 — libdbus-1-3; libxcb-randr.so.0 — libxcb-randr0;
-  libX11-xcb.so.1 — libx11-xcb1; libwayland-client.so.0 — libwayland-client0;
-  libfontconfig.so.1 — libfontconfig1; libglib-2.0.so.0 — libglib2.0-0,
-наприклад: sudo apt install libegl1. Повідомлення «version 'GLIBC_2.34' not found» означає,
-що система застара для цієї версії програм.
+  libEGL.so.1 — libegl1; libGL.so.1 — libgl1; libGLX.so.0 — libglx0;
+  libdbus-1.so.3 — libdbus-1-3; libfontconfig.so.1 — libfontconfig1;
+  libfreetype.so.6 — libfreetype6; libharfbuzz.so.0 — libharfbuzz0b;
+  libpng16.so.16 — libpng16-16; libglib-2.0.so.0 — libglib2.0-0;
+  libX11.so.6 — libx11-6; libxcb.so.1 — libxcb1,
+наприклад: sudo apt install libegl1. Повідомлення на зразок «version 'GLIBC_2.31' not found»
+означає, що система застара для цієї версії програм (потрібна Debian 11, Ubuntu 20.04 чи
+новіша).
 TEXT
     fi
     cat <<TEXT
