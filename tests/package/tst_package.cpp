@@ -43,7 +43,7 @@ private slots:
     void holdsWhatItNeeds();
     void zipNamesTheTestInUtf8();
     void binariesAreStrippedAndSelfContained();
-    void binariesNeedNoNewerSystemThanToday();
+    void binariesNeedNoNewerSystemThanDebian11();
     void menuEntriesNameTheFolder();
     void menuEntriesStartTheProgramsFromAnyFolder();
     void playerOpensAndDealsTheSample();
@@ -187,7 +187,11 @@ void PackageTest::initTestCase()
 
     if (geteuid() != 0)
         QSKIP("the clean system is entered through chroot, which needs root");
-    m_cleanRoot = run(QStringLiteral(CLEAN_SYSTEM_SCRIPT), {}, &status).trimmed();
+    // SENT_DEBIAN: the release of the clean system (11, 12 or 13).
+    const QString release = qEnvironmentVariable("SENT_DEBIAN", QStringLiteral("12"));
+    if (release != QLatin1String("12"))
+        m_shots += QStringLiteral("-debian") + release;
+    m_cleanRoot = run(QStringLiteral(CLEAN_SYSTEM_SCRIPT), {release}, &status).trimmed();
     QCOMPARE(status, 0);
     // The pupil's home as a new user has it, with the download in it.
     const QString home = m_cleanRoot + QStringLiteral("/home/pupil");
@@ -243,10 +247,11 @@ void PackageTest::holdsWhatItNeeds_data()
             << "plugins/platforminputcontexts/libcomposeplatforminputcontextplugin.so"
             << "styles/qwindowsvistastyle.dll";
     QTest::newRow("Qt") << "lib/libQt6Widgets.so.6" << "Qt6Widgets.dll";
-    QTest::newRow("ICU or C++ runtime") << "lib/libicuuc.so.72" << "libstdc++-6.dll";
+    QTest::newRow("X11's Qt or C++ runtime") << "lib/libQt6XcbQpa.so.6" << "libstdc++-6.dll";
     QTest::newRow("Qt's Ukrainian texts") << "translations/qtbase_uk.qm" << "translations/qtbase_uk.qm";
     QTest::newRow("card font") << "fonts/URWBookman-Demi.otf" << "fonts/URWBookman-Demi.otf";
-    QTest::newRow("Qt's licence") << "licenses/libqt6core6.txt" << "licenses/libqt6core6.txt";
+    QTest::newRow("Qt's licence") << "licenses/qt6-base.txt" << "licenses/libqt6core6.txt";
+    QTest::newRow("Wayland's licence") << "licenses/qt6-wayland.txt" << "licenses/libqt6core6.txt";
     QTest::newRow("fonts' licence") << "licenses/fonts-urw-base35.txt" << "licenses/fonts-urw-base35.txt";
     QTest::newRow("our licence") << "licenses/sentences.txt" << "licenses/sentences.txt";
     QTest::newRow("our source") << "source/sentences-" PROJECT_VERSION "-source.tar.gz"
@@ -323,6 +328,8 @@ void PackageTest::binariesAreStrippedAndSelfContained()
                                          QStringLiteral("libX11.so.6"), QStringLiteral("libxcb.so.1"),
                                          QStringLiteral("libfontconfig.so.1"), QStringLiteral("libglib-2.0.so.0")})
         QVERIFY2(!QFile::exists(m_folder + QStringLiteral("/lib/") + systemLibrary), qPrintable(systemLibrary));
+    // The code page is a table of the programs' own: nothing of ICU comes along.
+    QCOMPARE(QDir(m_folder + QStringLiteral("/lib")).entryList({QStringLiteral("libicu*")}), QStringList());
 }
 
 void PackageTest::editorSavesWhatIsTyped()
@@ -369,17 +376,18 @@ void PackageTest::editorSavesWhatIsTyped()
     QVERIFY(editor.waitForFinished());
 }
 
-void PackageTest::binariesNeedNoNewerSystemThanToday()
+void PackageTest::binariesNeedNoNewerSystemThanDebian11()
 {
     if (isWindows())
         QSKIP("Windows keeps its runtime's versions in no symbol");
     // The newest C library and C++ runtime the folder's programs and libraries may ask for:
-    // today's, those of Debian 12, on which the folder is built. Each step up shuts out the
-    // schools' computers of an older system, so a change that needs one raises these knowingly.
+    // those of Debian 11 (glibc 2.31, GCC 10), on which the folder is built. Each step up shuts
+    // out the schools' computers of an older system, so a change that needs one raises these
+    // knowingly.
     const QMap<QString, QVersionNumber> ceilings = {
-        {QStringLiteral("GLIBC"), QVersionNumber(2, 35)},
-        {QStringLiteral("GLIBCXX"), QVersionNumber(3, 4, 30)},
-        {QStringLiteral("CXXABI"), QVersionNumber(1, 3, 13)},
+        {QStringLiteral("GLIBC"), QVersionNumber(2, 31)},
+        {QStringLiteral("GLIBCXX"), QVersionNumber(3, 4, 28)},
+        {QStringLiteral("CXXABI"), QVersionNumber(1, 3, 12)},
     };
     QMap<QString, QVersionNumber> highest;
     QMap<QString, QString> neededBy;
