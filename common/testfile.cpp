@@ -34,8 +34,9 @@ enum class Reader { Game, Editor };
 class ByteStream
 {
 public:
-    ByteStream(QIODevice &device, const QString &path, Reader reader)
-        : m_device(device), m_path(path), m_reader(reader)
+    // `whenTooLarge`, where given, is the reason for a test too large to be one.
+    ByteStream(QIODevice &device, const QString &path, Reader reader, const QString &whenTooLarge)
+        : m_device(device), m_path(path), m_reader(reader), m_whenTooLarge(whenTooLarge)
     {
         // A file says how large it is: room for all of it that may be read, so that a large
         // test is never moved as it comes in. Room not read into costs nothing.
@@ -106,6 +107,8 @@ public:
 private:
     bool refill()
     {
+        if (m_total >= MaxTestBytes && !m_whenTooLarge.isEmpty())
+            throw TestFileError(m_path, m_whenTooLarge);
         if (m_total >= MaxTestBytes)
             throw TestFileError(m_path,
                                 m_reader == Reader::Game
@@ -143,6 +146,7 @@ private:
     QIODevice &m_device;
     const QString &m_path;
     const Reader m_reader;
+    const QString &m_whenTooLarge;
     static constexpr qint64 MaxChunk = 16384;
     qint64 m_chunk = 512;
     qint64 m_total = 0;
@@ -358,12 +362,12 @@ QString readFailureReason(const FileOutcome &outcome, Reader reader)
     }
 }
 
-// `whenShort`, where given, is the reason for a test cut short, with %1 for the parts read and
-// %2 for all of them.
+// `whenShort` and `whenTooLarge`, where given, are the reasons for a test cut short (with %1 for
+// the parts read and %2 for all of them) and for one too large to be a test.
 QStringList readEntries(QIODevice &device, const QString &path, Reader reader,
-                        const QString &whenShort = {})
+                        const QString &whenShort = {}, const QString &whenTooLarge = {})
 {
-    ByteStream in(device, path, reader);
+    ByteStream in(device, path, reader, whenTooLarge);
     const bool marked = in.skipByteOrderMark();
     std::array<Span, TestEntryCount> spans;
     for (int n = 1; n <= TestEntryCount; ++n) {
@@ -443,9 +447,10 @@ QStringList readTestEntries(QIODevice &device, const QString &path)
     return readEntries(device, path, Reader::Game);
 }
 
-QStringList readTestEntries(QIODevice &device, const QString &path, const QString &whenShort)
+QStringList readTestEntries(QIODevice &device, const QString &path, const QString &whenShort,
+                            const QString &whenTooLarge)
 {
-    return readEntries(device, path, Reader::Game, whenShort);
+    return readEntries(device, path, Reader::Game, whenShort, whenTooLarge);
 }
 
 QStringList readTestFile(const QString &folder)

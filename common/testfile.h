@@ -49,9 +49,11 @@ QStringList readTestFileForEditing(const QString &path);
 QStringList readTestEntries(QIODevice &device, const QString &path);
 
 // As readTestEntries, for a test that came another way than a file beside the game (a link, a
-// web site): one cut short fails with `whenShort`, its own reason and next step, with %1 for the
-// parts read and %2 for all of them.
-QStringList readTestEntries(QIODevice &device, const QString &path, const QString &whenShort);
+// web site), with that place's own reasons and next steps: one cut short fails with
+// `whenShort`, with %1 for the parts read and %2 for all of them, one too large to be a test
+// with `whenTooLarge`.
+QStringList readTestEntries(QIODevice &device, const QString &path, const QString &whenShort,
+                            const QString &whenTooLarge);
 
 // Writes the 24 entries as the test of the given folder, replacing an earlier test only once
 // the new one is complete and keeping how it was shared; throws TestFileError. Writes through a

@@ -44,15 +44,17 @@ TakenTest failed(const QString &place, const QString &reason)
     return test;
 }
 
-// `whenShort` as readTestEntries takes it: where the test came from decides what to do next.
-TakenTest readBytes(const QByteArray &bytes, const QString &source, const QString &whenShort)
+// `whenShort` and `whenTooLarge` as readTestEntries takes them: where the test came from
+// decides what to do next.
+TakenTest readBytes(const QByteArray &bytes, const QString &source, const QString &whenShort,
+                    const QString &whenTooLarge)
 {
     TakenTest test;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     try {
-        test.entries = readTestEntries(buffer, source, whenShort);
+        test.entries = readTestEntries(buffer, source, whenShort, whenTooLarge);
     } catch (const TestFileError &error) {
         test.error = error;
     }
@@ -67,6 +69,9 @@ TakenTest testOfLink(const LinkedTest &linked)
                          QStringLiteral("Тест неповний: у посиланні лише %1 з %2 частин речень "
                                         "(початків і закінчень) — мабуть, посилання обрізали, "
                                         "коли пересилали. ")
+                                 + askForTheLinkAgain(),
+                         QStringLiteral("Тест не відкрито: тест у посиланні завеликий — це не "
+                                        "тест, записаний редактором. ")
                                  + askForTheLinkAgain());
     case LinkedTest::State::Empty:
         return failed(linkPlace(),
@@ -97,7 +102,12 @@ void testFetched(int status, const std::string &body, const std::string &url)
                                        "частин речень (початків і закінчень). Попросіть учителя "
                                        "посилання на тест або записати тест наново в редакторі "
                                        "sentedit.html, заповнивши всі поля, і покласти новий "
-                                       "файл «Тест.txt» у папку гри на сайті.")));
+                                       "файл «Тест.txt» у папку гри на сайті."),
+                        QStringLiteral("Тест не відкрито: файл «Тест.txt» на сайті завеликий — "
+                                       "це не тест, записаний редактором. Попросіть учителя "
+                                       "посилання на тест або записати тест наново в редакторі "
+                                       "sentedit.html і покласти новий файл «Тест.txt» у папку "
+                                       "гри на сайті.")));
         return;
     }
     if (status == 0) {

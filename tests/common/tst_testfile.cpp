@@ -314,7 +314,8 @@ void TestFileTest::failsWhenShort()
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     try {
-        readTestEntries(buffer, QStringLiteral("link"), QStringLiteral("cut: %1 of %2"));
+        readTestEntries(buffer, QStringLiteral("link"), QStringLiteral("cut: %1 of %2"),
+                        QStringLiteral("too large"));
         QFAIL("a short test was read");
     } catch (const TestFileError &error) {
         QCOMPARE(error.path(), QStringLiteral("link"));
@@ -1246,19 +1247,25 @@ void TestFileTest::eachReaderNamesItsOwnNextStep_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("game");
     QTest::addColumn<QString>("editor");
+    // The whole reason when the same bytes come from elsewhere (a link, a web site), which has
+    // reasons of its own; none where only a file can fail so.
+    QTest::addColumn<QString>("elsewhere");
     QTest::newRow("no file") << QByteArray() << QStringLiteral("і запустіть гру знову")
-                             << QStringLiteral("виберіть його ще раз (Ctrl+O)");
+                             << QStringLiteral("виберіть його ще раз (Ctrl+O)") << QString();
     QTest::newRow("a folder") << QByteArray("/")
                               << QStringLiteral("запишіть тест у редакторі sentedit")
                               << QStringLiteral("це папка, а не файл тесту. Виберіть файл тесту "
-                                                "(Ctrl+O)");
+                                                "(Ctrl+O)")
+                              << QString();
     QTest::newRow("23 records") << quotedFile(numbered(1, 23))
                                 << QStringLiteral("Відкрийте редактор sentedit з цієї самої папки")
                                 << QStringLiteral("Виберіть інший файл тесту (Ctrl+O) або "
-                                                  "заповніть усі поля");
+                                                  "заповніть усі поля")
+                                << QStringLiteral("cut: 23 of 24");
     QTest::newRow("too big") << QByteArray(5 * 1024 * 1024, ' ')
                              << QStringLiteral("Запишіть тест у редакторі sentedit")
-                             << QStringLiteral("Виберіть інший файл тесту (Ctrl+O)");
+                             << QStringLiteral("Виберіть інший файл тесту (Ctrl+O)")
+                             << QStringLiteral("too large");
 }
 
 void TestFileTest::eachReaderNamesItsOwnNextStep()
@@ -1286,6 +1293,18 @@ void TestFileTest::eachReaderNamesItsOwnNextStep()
     QVERIFY2(forEditor.contains(editor), qPrintable(forEditor));
     // The editor's user is not the one who starts a game.
     QVERIFY2(!forEditor.contains(QStringLiteral("гру")), qPrintable(forEditor));
+    QFETCH(QString, elsewhere);
+    if (elsewhere.isEmpty())
+        return;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    try {
+        readTestEntries(buffer, QStringLiteral("link"), QStringLiteral("cut: %1 of %2"),
+                        QStringLiteral("too large"));
+        QFAIL("read a test that is none");
+    } catch (const TestFileError &error) {
+        QCOMPARE(error.reason(), elsewhere);
+    }
 }
 
 void TestFileTest::emptyTestErasesOnlyASavedTestWithText_data()

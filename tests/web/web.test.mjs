@@ -798,6 +798,11 @@ const missing = [
      + 'закінчень). Попросіть учителя посилання на тест або записати тест наново в редакторі '
      + 'sentedit.html, заповнивши всі поля, і покласти новий файл «Тест.txt» у папку гри на сайті.',
      origin => `${origin}/custom/Тест.txt`, Buffer.from('"a"\r\n"b"\r\n')],
+    ['an oversized test beside the page says so to the page\'s users', '/custom/sentplay.html',
+     'Тест не відкрито: файл «Тест.txt» на сайті завеликий — це не тест, записаний редактором. '
+     + 'Попросіть учителя посилання на тест або записати тест наново в редакторі sentedit.html і '
+     + 'покласти новий файл «Тест.txt» у папку гри на сайті.',
+     origin => `${origin}/custom/Тест.txt`, Buffer.alloc(5 * 1024 * 1024, ' ')],
 ];
 for (const [name, url, reason, where, besidePage] of missing) {
     test(name, async () => {
