@@ -17,7 +17,7 @@ mirror=${mirror:-http://deb.debian.org/debian}
 # The compiler and the headers of what Qt links. No libopengl-dev: Qt then links libGL, which
 # Debian 11's X server brings, where libOpenGL is often missing.
 packages=(
-    g++ make cmake ninja-build pkg-config perl python3 patchelf file binutils
+    g++ make cmake ninja-build pkg-config perl python3 patchelf file binutils meson bison
     libfontconfig1-dev libfreetype6-dev libharfbuzz-dev libpng-dev libjpeg-dev zlib1g-dev
     libglib2.0-dev libdbus-1-dev libatspi2.0-dev libpcre2-dev libdouble-conversion-dev libb2-dev libmd4c-dev
     libx11-dev libx11-xcb-dev libxcb1-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev
