@@ -10,41 +10,19 @@
 # debootstrap does.
 set -euo pipefail
 
-cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
-suite=bullseye
-mirror=$(grep -h -m1 '^URIs:' /etc/apt/sources.list.d/debian.sources 2>/dev/null | cut -d' ' -f2)
-mirror=${mirror:-http://deb.debian.org/debian}
 # The compiler and the headers of what Qt links. No libopengl-dev: Qt then links libGL, which
 # Debian 11's X server brings, where libOpenGL is often missing.
 packages=(
     g++ make cmake ninja-build pkg-config perl python3 patchelf file binutils meson bison
     libfontconfig1-dev libfreetype6-dev libharfbuzz-dev libpng-dev libjpeg-dev zlib1g-dev
-    libglib2.0-dev libdbus-1-dev libatspi2.0-dev libpcre2-dev libdouble-conversion-dev libb2-dev libmd4c-dev
+    libglib2.0-dev libdbus-1-dev libatspi2.0-dev libpcre2-dev libdouble-conversion-dev libb2-dev
+    libmd4c-dev
     libx11-dev libx11-xcb-dev libxcb1-dev libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev
     libxcb-randr0-dev libxcb-render-util0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev
     libxcb-sync-dev libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xkb-dev libxcb-xinput-dev
     libxcb-cursor-dev libxkbcommon-dev libxkbcommon-x11-dev
     libgl-dev libegl-dev libwayland-dev libwayland-bin
 )
-
-key=$(printf '%s\n' "$suite" "$mirror" "${packages[@]}" | sha256sum | cut -c1-12)
-root="$cache/debian11-build-$key"
-if [ -f "$root/.complete" ]; then
-    echo "$root"
-    exit 0
-fi
-
-echo "Making the Debian 11 the Linux folder is built in, in $root (once per machine)" >&2
-rm -rf "$root"
-mkdir -p "$cache"
-include=$(IFS=,; echo "${packages[*]}")
-debootstrap --variant=minbase --include="$include" "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
-    tail -n 30 "$root.log" >&2
-    echo "debootstrap failed; its log's end is above." >&2
-    exit 1
-}
-rm -f "$root.log"
-rm -rf "$root/var/cache/apt/archives/"*.deb
-touch "$root/.complete"
-find "$cache" -mindepth 1 -maxdepth 1 -name 'debian11-build-*' ! -name "${root##*/}" -exec rm -rf {} +
-echo "$root"
+# shellcheck source=../minbase.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../minbase.sh"
+minbase debian11-build bullseye true "${packages[@]}"
