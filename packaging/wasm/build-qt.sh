@@ -21,11 +21,10 @@ host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || 
 # Only Core, Gui and Widgets, single-threaded (no SharedArrayBuffer, so any static host serves
 # it). Without ICU the code page is the project's own table. Debian freezes emscripten's port
 # cache, hence Qt's bundled libraries throughout.
-# shellcheck source=../qt-features.sh
-. "$here/../qt-features.sh"
 configure_options=(
-    -platform wasm-emscripten -qt-host-path /usr -release -static "${qt_unused_features[@]}"
-    -no-feature-thread -no-icu -no-dbus -no-feature-testlib
+    -platform wasm-emscripten -qt-host-path /usr -release -static
+    -no-feature-thread -no-icu -no-dbus -no-feature-network -no-feature-sql
+    -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-feature-testlib
     -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
     -nomake tests -nomake examples
 )

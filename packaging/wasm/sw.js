@@ -2,7 +2,7 @@
 // Keeps the pages on the device after one visit, so that a lesson goes on when the school's
 // network drops. bundle.sh writes in the cache's name (from the folder's contents, so that a new
 // version is a new worker whose cache replaces the old one) and the small files every page
-// needs. A program (its .js and .wasm, 12 MB as they lie) is kept once its page has fetched it
+// needs. A program (its .js and .wasm, 13 MB as they lie) is kept once its page has fetched it
 // through the worker: a pupil's tablet never downloads the editor.
 "use strict";
 const cacheName = "sentences-@CACHE@";

@@ -863,7 +863,7 @@ test('each page can go on a home screen, and asks for nothing the folder lacks',
 });
 
 test('after one visit each page works offline: a reload deals, a link in a new tab too', async () => {
-    // A pupil's visit keeps the game, and not the editor's 12 MB.
+    // A pupil's visit keeps the game, and not the editor's 13 MB.
     const page = await open('/offline/sentplay.html');
     await dealt(page);
     await keptForOffline(page);
