@@ -2,16 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh BUILD: builds the two programs of the Linux folder into BUILD (Release, no tests),
 # inside the old Debian of base.sh against the Qt of build-qt.sh, making both first when the cache
-# has none. Prints the root of that Debian; everything else goes to standard error. Needs root.
+# has none. Prints the root of that Debian; everything else goes to standard error. Runs as root,
+# which debootstrap and chroot need, through sudo for another user.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$1
-if [ "$(id -u)" -ne 0 ]; then
-    echo "The Linux folder is built in a Debian 11 entered through chroot, which needs root:" \
-        "run scripts/package as root (sudo)." >&2
-    exit 1
-fi
+cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
+[ "$(id -u)" -eq 0 ] || exec sudo env SENT_CACHE="$cache" "$0" "$@"
 base=$("$here/base.sh")
 qt=$("$here/build-qt.sh" "$base")
 mkdir -p "$build"
