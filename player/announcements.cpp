@@ -74,7 +74,7 @@ QString reportWords(const BoardState &board, const Report &report)
 QString cardDescription(const BoardState &board, int n)
 {
     const Report &report = board.report();
-    if (report.card == n && report.kind != ReportKind::Nothing && !report.verdict)
+    if (report.card == n && report.kind != ReportKind::Nothing && !report.verdict())
         return reportWords(board, report);
     QString text;
     if (!BoardState::isBeginning(n))

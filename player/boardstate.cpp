@@ -568,7 +568,6 @@ Report &BoardState::tell(int n, ReportKind kind)
     report.card = n;
     report.kind = kind;
     report.number = m_report.number + 1;
-    report.verdict = kind == ReportKind::CountedDrop;
     m_report = report;
     return m_report;
 }

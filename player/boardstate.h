@@ -51,8 +51,7 @@ enum class ReportKind {
 
 // What a listener is told of the last thing done on the board: the card it is about (0 when
 // there is nothing to tell), what was done and the facts of it. `number` grows with every
-// report, so that two alike reports in a row are told twice. A verdict is a counted drop's
-// outcome: it is told before anything else, also before the card the focus goes on to.
+// report, so that two alike reports in a row are told twice.
 struct Report
 {
     int card = 0;
@@ -66,7 +65,9 @@ struct Report
     bool gameOver = false;
     int pairsLeft = 0;
     int number = 0;
-    bool verdict = false;
+    // A counted drop's outcome, a verdict, is told before anything else, also before the card
+    // the focus goes on to.
+    bool verdict() const { return kind == ReportKind::CountedDrop; }
 };
 
 // The player's board: the 24 cards, their tracked positions, the pair locks, the counters and

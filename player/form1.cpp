@@ -484,10 +484,10 @@ std::array<bool, BoardState::CardCount + 1> Form1::placeVerdict(bool freshReport
     const Report &report = m_board.report();
     const int focused = m_board.focusedCard();
     int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
-    if (freshReport && report.verdict)
+    if (freshReport && report.verdict())
         verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
     std::array<bool, BoardState::CardCount + 1> renamed{};
-    if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict)) {
+    if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict())) {
         renamed[m_verdictCard] = true;
         renamed[verdictCard] = true;
         m_verdictCard = verdictCard;
@@ -576,9 +576,9 @@ void Form1::tellReport(bool focusMoves)
     // away, so that a review of the screen does not meet them later.
     const Report &report = m_board.report();
     m_toldReport = report.number;
-    if (report.verdict && !m_verdictCard)
+    if (report.verdict() && !m_verdictCard)
         m_announcer->say(reportWords(m_board, report));
-    else if (report.card && !report.verdict && !(focusMoves && report.card == m_board.focusedCard()))
+    else if (report.card && !report.verdict() && !(focusMoves && report.card == m_board.focusedCard()))
         m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ")
                          + reportWords(m_board, report));
     else

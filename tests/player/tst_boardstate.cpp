@@ -1153,7 +1153,7 @@ void BoardTest::reports()
     }
     QCOMPARE(board.report().card, card);
     QCOMPARE(board.report().kind, kind);
-    QVERIFY(!board.report().verdict);
+    QVERIFY(!board.report().verdict());
     QCOMPARE(told(board), text);
     // A report on a card is what it says of itself while it lasts.
     if (card)
@@ -1349,7 +1349,7 @@ void BoardTest::pairsLeftAreSaid()
         QVERIFY(keyboardDrop(board, 2 * k - 1, 2 * k));
     QCOMPARE(board.pairsLeft(), 12 - joins);
     QCOMPARE(told(board), text);
-    QVERIFY(board.report().verdict);
+    QVERIFY(board.report().verdict());
     // Said once, first: the card the focus went on to does not say it again.
     QVERIFY(!description(board, board.focusedCard()).contains(QStringLiteral("речення складено")));
 }
