@@ -6,6 +6,7 @@ would, then presses its save button. Where no keyboard or pointer reaches the wi
 compositor with no input devices) this is how a test types. Exits with 0 once the button was
 pressed, else says what was missing and exits with 1."""
 
+import os
 import sys
 import time
 
@@ -14,22 +15,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+# The desktop tests' listener finds a window on the bus by its name.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from atspi_listener import find_window  # noqa: E402
+
 WINDOW = "Диктант тест "
 BUTTON = "Запис тексту тесту в файл"
-
-
-def find_window():
-    desktop = Atspi.get_desktop(0)
-    for a in range(desktop.get_child_count()):
-        application = desktop.get_child_at_index(a)
-        if application is None:
-            continue
-        application.clear_cache()
-        for w in range(application.get_child_count()):
-            window = application.get_child_at_index(w)
-            if window is not None and window.get_name() == WINDOW:
-                return window
-    return None
 
 
 def walk(accessible, found):
@@ -50,7 +41,7 @@ def main():
     window = None
     for _ in range(200):
         try:
-            window = find_window()
+            window = find_window(WINDOW)
         except GLib.Error:
             window = None
         if window is not None:
