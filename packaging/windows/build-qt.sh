@@ -18,12 +18,13 @@ host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || 
 
 # What the programs and their tests do not use is left out. Debian's source lacks the tablet
 # support library of Windows (src/3rdparty/wintab), hence no tablet events.
+# shellcheck source=../qt-features.sh
+. "$here/../qt-features.sh"
 configure_options=(
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
-    -qt-host-path /usr -release -shared -nomake tests -nomake examples
-    -no-feature-tabletevent -no-feature-sql -no-feature-network -no-dbus -no-opengl
-    -no-feature-printsupport -no-feature-concurrent -no-feature-xml -no-feature-vulkan
-    -no-icu -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
+    -qt-host-path /usr -release -shared -nomake tests -nomake examples "${qt_unused_features[@]}"
+    -no-feature-tabletevent -no-dbus -no-opengl -no-icu
+    -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
 # shellcheck source=../qt-cache.sh
