@@ -17,3 +17,17 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${installed[@]}"
 }
+
+# What scripts/package needs beyond setup's packages: the cross compilers, Wine, emscripten, the
+# tools the bundles are made with, the Wayland platform whose source the Linux folder's Qt is
+# built from, and debootstrap for the Debian it is built in.
+download_packages=(
+    g++-mingw-w64-x86-64-posix dpkg-dev python3 wine wine64 emscripten fonttools
+    qt6-wayland debootstrap librsvg2-bin
+)
+# What the downloads' tests need beyond those: weston runs the Linux folder on Wayland alone; gio
+# starts it from its menu entries; tesseract reads the cards off the screen under Wine; zbar reads
+# the editor's QR code in the browser, which is Debian's Chromium.
+download_test_packages=(
+    chromium tesseract-ocr tesseract-ocr-ukr weston libglib2.0-bin zbar-tools
+)
