@@ -35,10 +35,17 @@ constexpr const char16_t *UpperHalf = Characters + 128;
 QString decodeCodePage(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : bytes)
-        *out++ = Characters[static_cast<unsigned char>(byte)];
+    decodeCodePage(bytes.data(), bytes.size(), reinterpret_cast<char16_t *>(text.data()));
     return text;
+}
+
+void decodeCodePage(const char *bytes, qsizetype count, char16_t *out)
+{
+    // Unit i covers bytes 2i and 2i + 1 of `out`, never below byte i: going down from the last
+    // byte, every byte a unit overwrites has been read already.
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    for (qsizetype i = count; i-- > 0;)
+        out[i] = Characters[in[i]];
 }
 
 int encodeCodePoint(QStringView codePoint)

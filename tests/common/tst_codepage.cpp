@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cstring>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -63,6 +65,8 @@ private slots:
     void initTestCase();
     void decodesEveryByteAsTheSystemDoes();
     void encodesEveryCodePointAsTheSystemDoes();
+    void decodesInPlace_data();
+    void decodesInPlace();
 };
 
 void CodePageTest::initTestCase()
@@ -112,6 +116,33 @@ void CodePageTest::encodesEveryCodePointAsTheSystemDoes()
         }
     }
     QCOMPARE(mapped, 256);
+}
+
+void CodePageTest::decodesInPlace_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("nothing") << 0;
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("two bytes") << 2;
+    QTest::newRow("every byte") << 256;
+    QTest::newRow("every byte many times over, and some") << 256 * 40 + 77;
+}
+
+void CodePageTest::decodesInPlace()
+{
+    QFETCH(int, length);
+    QByteArray bytes;
+    // Every byte next to every other, so that each overwrite could spoil a byte not yet read.
+    for (int i = 0; i < length; ++i)
+        bytes += char((i * 7 + i / 256) % 256);
+    const QString expected = decodeCodePage(bytes);
+    QCOMPARE(expected.size(), length);
+
+    QString text(length, Qt::Uninitialized);
+    char16_t *units = reinterpret_cast<char16_t *>(text.data());
+    std::memcpy(units, bytes.constData(), size_t(length));
+    decodeCodePage(reinterpret_cast<const char *>(units), length, units);
+    QCOMPARE(text, expected);
 }
 
 QTEST_GUILESS_MAIN(CodePageTest)
