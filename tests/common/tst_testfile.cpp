@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <csignal>
@@ -82,6 +84,33 @@ QStringList emptyTest()
 {
     return QStringList(TestEntryCount, QString());
 }
+
+// A device that does not say how large it is and hands out at most `most` bytes a read, as a
+// slow link does: each field then comes in over many reads.
+class Trickle : public QIODevice
+{
+public:
+    Trickle(QByteArray bytes, qint64 most) : m_bytes(std::move(bytes)), m_most(most)
+    {
+        open(ReadOnly | Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min({maxSize, m_most, m_bytes.size() - m_served});
+        std::memcpy(data, m_bytes.constData() + m_served, size_t(count));
+        m_served += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_most;
+    qint64 m_served = 0;
+};
 
 enum class Saved { Nothing, File, Folder };
 
@@ -151,6 +180,8 @@ class TestFileTest : public QObject
 private slots:
     void readsFields_data();
     void readsFields();
+    void readsLongFieldsFromAnyDevice_data();
+    void readsLongFieldsFromAnyDevice();
     void failsWhenShort_data();
     void failsWhenShort();
     void failsWithoutFile();
@@ -278,6 +309,53 @@ void TestFileTest::readsFields()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QCOMPARE(readTestEntries(buffer, QStringLiteral("buffer")), expected);
+}
+
+void TestFileTest::readsLongFieldsFromAnyDevice_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("device");
+
+    const QString words = QStringLiteral("Їжак і ґедзь, «є» ");
+    // Around the size of a read and far beyond it, so that fields start and end anywhere in one.
+    for (const int length : {511, 16384, 100000}) {
+        QStringList texts = numbered(1, 24);
+        texts[1] = words.repeated(length / int(words.size()) + 1).left(length);
+        texts[23] = texts[1].left(length - 7);
+        QByteArray utf8;
+        for (const QString &entry : texts)
+            utf8 += '"' + entry.toUtf8() + "\"\r\n";
+        for (const QString &device : {QStringLiteral("buffer"), QStringLiteral("trickle"),
+                                      QStringLiteral("file")}) {
+            QTest::addRow("%d letters, code page, %s", length, qPrintable(device))
+                    << quotedFile(texts) << texts << device;
+            QTest::addRow("%d letters, UTF-8, %s", length, qPrintable(device))
+                    << utf8 << texts << device;
+        }
+    }
+}
+
+void TestFileTest::readsLongFieldsFromAnyDevice()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, device);
+    if (device == QStringLiteral("buffer")) {
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(readTestEntries(buffer, QStringLiteral("buffer")), expected);
+    } else if (device == QStringLiteral("trickle")) {
+        Trickle trickle(bytes, 7);
+        QCOMPARE(readTestEntries(trickle, QStringLiteral("link")), expected);
+    } else {
+        QTemporaryDir dir;
+        QFile file(testFilePath(dir.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QCOMPARE(readTestFile(dir.path()), expected);
+    }
 }
 
 void TestFileTest::failsWhenShort_data()
