@@ -27,10 +27,61 @@ constexpr qint64 MaxTestBytes = 4 * 1024 * 1024;
 // again or saves a test in the editor; the editor's user opens a test (Ctrl+O) or picks another.
 enum class Reader { Game, Editor };
 
+// A field's bytes as they are read, kept at the start of the memory that its text takes once
+// decoded: a code-page field then becomes its text in place, so that a long test brings no
+// memory into use beyond its text (the bytes take half of it, the units all of it).
+class FieldBytes
+{
+public:
+    // Appends `count` bytes. `more`, where known, is how many bytes the field may still get
+    // after these (-1 where the device does not say), so that room is made once for all of them.
+    void append(const char *from, qsizetype count, qsizetype more)
+    {
+        const qsizetype kept = m_text.size();
+        const qsizetype needed = kept + count;
+        if (needed > m_text.capacity()) {
+            // Twice the room each time it runs out, so that what is kept moves rarely, yet no
+            // more than the file can still bring. A field longer than a chunk, which only a huge
+            // test has, gets room for all the rest of the file at once: moving it would bring
+            // as much memory again into use.
+            qsizetype room = std::max(needed, 2 * m_text.capacity());
+            if (more >= 0)
+                room = needed >= LongField ? needed + more : std::min(room, needed + more);
+            m_text.reserve(room);
+        }
+        // One unit of room for every byte, so the units fit where the bytes lie.
+        m_text.resize(needed);
+        std::memcpy(reinterpret_cast<char *>(m_text.data()) + kept, from, size_t(count));
+    }
+
+    QByteArrayView bytes() const
+    {
+        return QByteArrayView(reinterpret_cast<const char *>(m_text.constData()), m_text.size());
+    }
+
+    // The field's text; the bytes are used up.
+    QString takeText(bool utf8)
+    {
+        // Any empty field, also one that the file's end cut off, is an empty text, not a null one.
+        if (utf8 || m_text.isEmpty())
+            return utf8 ? QString::fromUtf8(bytes()) : decodeCodePage(bytes());
+        char16_t *units = reinterpret_cast<char16_t *>(m_text.data());
+        decodeCodePage(reinterpret_cast<const char *>(units), m_text.size(), units);
+        // Room made for a long field that came to less is given back.
+        m_text.squeeze();
+        return std::move(m_text);
+    }
+
+private:
+    static constexpr qsizetype LongField = 16384;
+    // Its size is the count of bytes, each held in the low half of the memory of one unit.
+    QString m_text;
+};
+
 // Hands out the bytes of a device a chunk at a time, so that the reader never pulls in more
-// than one chunk beyond the last field it needs. Everything read is kept, so that a field is a
-// span of it rather than a copy. The fields are split on bytes: every delimiter is ASCII, and
-// neither code page of a test uses an ASCII byte inside a longer character.
+// than one chunk beyond the last field it needs. Only the chunk being read is kept: a field's
+// text is copied out a run at a time. The fields are split on bytes: every delimiter is ASCII,
+// and neither code page of a test uses an ASCII byte inside a longer character.
 class ByteStream
 {
 public:
@@ -38,41 +89,34 @@ public:
     ByteStream(QIODevice &device, const QString &path, Reader reader, const QString &whenTooLarge)
         : m_device(device), m_path(path), m_reader(reader), m_whenTooLarge(whenTooLarge)
     {
-        // A file says how large it is: room for all of it that may be read, so that a large
-        // test is never moved as it comes in. Room not read into costs nothing.
+        // A file says how large it is, so a long field makes room for the rest of it at once.
         if (!device.isSequential())
-            m_buffer.reserve(qsizetype(std::clamp<qint64>(device.size() - device.pos(), 0, MaxTestBytes)));
+            m_unread = std::clamp<qint64>(device.size() - device.pos(), 0, MaxTestBytes);
     }
 
     static constexpr int End = -1;
 
     int peek()
     {
-        if (m_pos == m_buffer.size() && !refill())
+        if (m_pos == m_chunk.size() && !refill())
             return End;
-        return static_cast<unsigned char>(m_buffer.at(m_pos));
+        return static_cast<unsigned char>(m_chunk.at(m_pos));
     }
 
     void advance() { ++m_pos; }
 
-    // Where the stream stands, counted in bytes from the start of the device.
-    qsizetype position() const { return m_pos; }
-    // The bytes read between two positions; valid until the next read.
-    QByteArrayView bytes(qsizetype from, qsizetype to) const
-    {
-        return QByteArrayView(m_buffer.constData() + from, to - from);
-    }
-
-    // Moves past the bytes before the first one that `find` finds (given the rest of what has
-    // been read, it returns a pointer to that byte, or the end), or to the end of the file, a
-    // chunk at a time. Reads no more than a byte at a time would.
+    // Moves past the bytes before the first one that `find` finds (given the rest of the chunk,
+    // it returns a pointer to that byte, or the end), or to the end of the file, a chunk at a
+    // time; appends them to `field` where given. Reads no more than a byte at a time would.
     template <typename Find>
-    void skipRun(Find find)
+    void skipRun(Find find, FieldBytes *field = nullptr)
     {
         while (peek() != End) {
-            const char *from = m_buffer.constData() + m_pos;
-            const char *end = m_buffer.constData() + m_buffer.size();
+            const char *from = m_chunk.constData() + m_pos;
+            const char *end = m_chunk.constData() + m_chunk.size();
             const char *stop = find(from, end);
+            if (field)
+                field->append(from, stop - from, stop != end ? 0 : m_unread);
             m_pos += stop - from;
             if (stop != end)
                 return;
@@ -82,7 +126,7 @@ public:
     // At the very start: moves past a UTF-8 byte-order mark, if the bytes begin with one.
     bool skipByteOrderMark()
     {
-        if (peek() == End || !m_buffer.startsWith("\xEF\xBB\xBF"))
+        if (peek() == End || !m_chunk.startsWith("\xEF\xBB\xBF"))
             return false;
         m_pos = 3;
         return true;
@@ -120,14 +164,11 @@ private:
                                                          "файл тесту (Ctrl+O)."));
         // Small first reads: a test is a few hundred bytes, and whatever follows it is never
         // needed, so only as much as the fields take is read.
-        const qsizetype kept = m_buffer.size();
-        const qsizetype wanted = qsizetype(std::min(m_chunk, MaxTestBytes - m_total));
-        // Twice as much room each time it runs out, so that what was read moves rarely.
-        if (kept + wanted > m_buffer.capacity())
-            m_buffer.reserve(std::max(kept + wanted, 2 * m_buffer.capacity()));
-        m_buffer.resize(kept + wanted);
-        const qint64 got = m_device.read(m_buffer.data() + kept, wanted);
-        m_chunk = std::min(m_chunk * 2, MaxChunk);
+        const qsizetype wanted = qsizetype(std::min(m_chunkSize, MaxTestBytes - m_total));
+        m_chunk.resize(wanted);
+        m_pos = 0;
+        const qint64 got = m_device.read(m_chunk.data(), wanted);
+        m_chunkSize = std::min(m_chunkSize * 2, MaxChunk);
         if (got < 0)
             throw TestFileError(m_path,
                                 m_reader == Reader::Game
@@ -138,8 +179,10 @@ private:
                                                          "Відкрийте його ще раз (Ctrl+O); якщо "
                                                          "не вийде, скопіюйте тест на інший "
                                                          "диск і відкрийте його звідти."));
-        m_buffer.resize(kept + got);
+        m_chunk.resize(got);
         m_total += got;
+        if (m_unread >= 0)
+            m_unread = std::max<qint64>(m_unread - got, 0);
         return got > 0;
     }
 
@@ -148,9 +191,12 @@ private:
     const Reader m_reader;
     const QString &m_whenTooLarge;
     static constexpr qint64 MaxChunk = 16384;
-    qint64 m_chunk = 512;
+    qint64 m_chunkSize = 512;
     qint64 m_total = 0;
-    QByteArray m_buffer;
+    // What the file holds beyond what has been read, up to the most the reader takes; -1 for a
+    // device that does not say.
+    qint64 m_unread = -1;
+    QByteArray m_chunk;
     qsizetype m_pos = 0;
 };
 
@@ -181,34 +227,22 @@ void skipToNextField(ByteStream &in)
         in.skipLineEnd();
 }
 
-// Where a field's text lies in the stream, from its first byte to just past its last.
-struct Span
-{
-    qsizetype from;
-    qsizetype to;
-};
-
-Span readField(ByteStream &in, bool last)
+void readField(ByteStream &in, bool last, FieldBytes &field)
 {
     if (in.peek() == '"') {
         in.advance();
-        const qsizetype from = in.position();
-        in.skipRun(nextQuote);
-        const Span text{from, in.position()};
+        in.skipRun(nextQuote, &field);
         if (in.peek() == '"')
             in.advance();
         if (!last)
             skipToNextField(in);
-        return text;
+        return;
     }
-    const qsizetype from = in.position();
-    in.skipRun(nextDelimiter);
-    const Span text{from, in.position()};
+    in.skipRun(nextDelimiter, &field);
     if (!last && in.peek() == ',')
         in.advance();
     else if (!last)
         in.skipLineEnd();
-    return text;
 }
 
 // A test mended in Notepad or a Linux editor comes back in UTF-8: with a byte-order mark, or
@@ -369,7 +403,7 @@ QStringList readEntries(QIODevice &device, const QString &path, Reader reader,
 {
     ByteStream in(device, path, reader, whenTooLarge);
     const bool marked = in.skipByteOrderMark();
-    std::array<Span, TestEntryCount> spans;
+    std::array<FieldBytes, TestEntryCount> fields;
     for (int n = 1; n <= TestEntryCount; ++n) {
         while (in.peek() == ' ')
             in.advance();
@@ -391,17 +425,16 @@ QStringList readEntries(QIODevice &device, const QString &path, Reader reader,
                                                                     "(Ctrl+O) або заповніть усі "
                                                                     "поля і запишіть тест.")));
         }
-        spans[n - 1] = readField(in, n == TestEntryCount);
+        readField(in, n == TestEntryCount, fields[n - 1]);
     }
-    // Nothing more is read, so the spans hold.
-    std::array<QByteArrayView, TestEntryCount> fields;
+    std::array<QByteArrayView, TestEntryCount> bytes;
     for (int n = 0; n < TestEntryCount; ++n)
-        fields[n] = in.bytes(spans[n].from, spans[n].to);
-    const bool utf8 = marked || readsAsUtf8(fields);
+        bytes[n] = fields[n].bytes();
+    const bool utf8 = marked || readsAsUtf8(bytes);
     QStringList entries;
     entries.reserve(TestEntryCount);
-    for (const QByteArrayView field : fields)
-        entries.append(utf8 ? QString::fromUtf8(field) : decodeCodePage(field));
+    for (FieldBytes &field : fields)
+        entries.append(field.takeText(utf8));
     return entries;
 }
 
