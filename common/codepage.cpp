@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Every byte's character, so that a decode is one look-up a byte. Bytes 0x00 to 0x7F are ASCII;
@@ -27,6 +31,20 @@ constexpr char16_t Characters[256] = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // 0xF0
 };
 
+// Beyond the table's look-ups, the decoder relies on its two long runs: ASCII below 0x80 and the
+// alphabet from 0xC0 on.
+constexpr bool runsAsExpected()
+{
+    for (int b = 0; b < 0x80; ++b)
+        if (Characters[b] != b)
+            return false;
+    for (int b = 0xC0; b < 0x100; ++b)
+        if (Characters[b] != b - 0xC0 + 0x0410)
+            return false;
+    return true;
+}
+static_assert(runsAsExpected());
+
 // Bytes 0x80 to 0xFF, where the code page differs from ASCII.
 constexpr const char16_t *UpperHalf = Characters + 128;
 
@@ -44,7 +62,35 @@ void decodeCodePage(const char *bytes, qsizetype count, char16_t *out)
     // Unit i covers bytes 2i and 2i + 1 of `out`, never below byte i: going down from the last
     // byte, every byte a unit overwrites has been read already.
     const auto *in = reinterpret_cast<const unsigned char *>(bytes);
-    for (qsizetype i = count; i-- > 0;)
+    qsizetype i = count;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: the two long runs by arithmetic, the few bytes between them
+    // (0x80 to 0xBF) from the table. A block's bytes are all loaded before its units are stored.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphabetStart = _mm_set1_epi16(0xBF);
+    const __m128i alphabetShift = _mm_set1_epi16(0x0410 - 0xC0);
+    const __m128i topTwoBits = _mm_set1_epi8(char(0xC0));
+    const __m128i between = _mm_set1_epi8(char(0x80));
+    while (i >= 16) {
+        i -= 16;
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        unsigned char kept[16];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(kept), block);
+        __m128i low = _mm_unpacklo_epi8(block, zero);
+        __m128i high = _mm_unpackhi_epi8(block, zero);
+        low = _mm_add_epi16(low, _mm_and_si128(_mm_cmpgt_epi16(low, alphabetStart), alphabetShift));
+        high = _mm_add_epi16(high, _mm_and_si128(_mm_cmpgt_epi16(high, alphabetStart), alphabetShift));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), high);
+        unsigned looked = unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_and_si128(block, topTwoBits), between)));
+        for (; looked; looked &= looked - 1) {
+            const int j = __builtin_ctz(looked);
+            out[i + j] = Characters[kept[j]];
+        }
+    }
+#endif
+    while (i-- > 0)
         out[i] = Characters[in[i]];
 }
 

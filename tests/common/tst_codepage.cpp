@@ -124,6 +124,10 @@ void CodePageTest::decodesInPlace_data()
     QTest::newRow("nothing") << 0;
     QTest::newRow("one byte") << 1;
     QTest::newRow("two bytes") << 2;
+    QTest::newRow("15 bytes") << 15;
+    QTest::newRow("16 bytes") << 16;
+    QTest::newRow("17 bytes") << 17;
+    QTest::newRow("33 bytes") << 33;
     QTest::newRow("every byte") << 256;
     QTest::newRow("every byte many times over, and some") << 256 * 40 + 77;
 }
