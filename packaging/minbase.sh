@@ -23,12 +23,19 @@ minbase() {
     rm -rf "$root"
     mkdir -p "$cache"
     include=$(IFS=,; echo "$*")
-    debootstrap --variant=minbase --include="$include" "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
+    # In two stages, so that dpkg installs without syncing each file it writes: a system that is
+    # made anew whenever it did not finish needs none of that, and the syncs stall whatever runs
+    # beside it. One sync of the whole at the end stands for them.
+    local unsafe="$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
+    { debootstrap --variant=minbase --include="$include" --foreign "$suite" "$root" "$mirror" &&
+        mkdir -p "${unsafe%/*}" && echo force-unsafe-io >"$unsafe" &&
+        chroot "$root" /debootstrap/debootstrap --second-stage; } >"$root.log" 2>&1 || {
         tail -n 30 "$root.log" >&2
         echo "debootstrap failed; its log's end is above." >&2
         exit 1
     }
-    rm -f "$root.log"
+    rm -f "$root.log" "$unsafe"
+    sync -f "$root"
     # The packages' own downloads are not needed again.
     rm -rf "$root/var/cache/apt/archives/"*.deb
     "$finish" "$root"
