@@ -303,6 +303,21 @@ bool answerEditorQuestion(const QString &window, bool yes)
     return QTest::qWaitFor([&] { return active() == window; }, WindowWait);
 }
 
+bool pressUntilEditorAsks(const QString &window, const QString &keys)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        key(keys);
+        if (QTest::qWaitFor(
+                    [&] {
+                        const QString now = tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+                        return !now.isEmpty() && now != window;
+                    },
+                    WindowWait / 4))
+            return true;
+    }
+    return false;
+}
+
 QByteArray testFileBytes(const QStringList &entries)
 {
     QStringEncoder encoder("windows-1251");

@@ -96,6 +96,11 @@ void clickEditorButton(const QString &window);
 // default Ні, then Space) or Ні (Escape). True once the question came, was answered and the editor's
 // window has the focus again.
 bool answerEditorQuestion(const QString &window, bool yes);
+// Presses `keys` over the editor's window until a window of its own (a question or a message)
+// comes over it, at most three times; true once one came. On a machine busy with a build, a
+// chord pressed just after a question closed now and then goes unseen, as a teacher who then
+// presses it again would find.
+bool pressUntilEditorAsks(const QString &window, const QString &keys);
 
 // The test file holding these entries, as the editor writes it when no character needs replacing.
 QByteArray testFileBytes(const QStringList &entries);

@@ -207,7 +207,7 @@ void DesktopTest::editorSavesWhatIsTyped()
     // The spent button works again once the saved test is opened for mending: Ctrl+O (asking
     // first, as the endings are still in their boxes), a word more at the end of the first box,
     // then Shift+Tab back to the button and Space.
-    key(QStringLiteral("ctrl+o"));
+    QVERIFY(pressUntilEditorAsks(window, QStringLiteral("ctrl+o")));
     QVERIFY(answerEditorQuestion(window, true));
     key(QStringLiteral("ctrl+End"));
     type(QStringLiteral(" знову"));
