@@ -279,12 +279,7 @@ void clickEditorButton(const QString &window)
 
 bool answerEditorQuestion(const QString &window, bool yes)
 {
-    // The window the window manager made active, once the keyboard's focus has reached it too:
-    // until then, on a busy machine, a key pressed goes to the window that had it before.
-    auto active = [] {
-        const QString now = tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
-        return now == tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) ? now : QString();
-    };
+    auto active = [] { return tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}); };
     // The question has the editor's title, in a window of its own.
     const bool asked = QTest::qWaitFor(
             [&] {
