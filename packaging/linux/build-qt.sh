@@ -47,7 +47,7 @@ xkbcommon_options=(
     -Dx-locale-root=/usr/share/X11/locale -Dxkb-config-extra-path=/etc/xkb
     -Denable-wayland=false -Denable-docs=false -Denable-tools=false -Denable-xkbregistry=false
 )
-compiler=$("$here/in-base.sh" "$base" g++ --version | head -n1)
+compiler=$("$here/../in-base.sh" "$base" g++ --version | head -n1)
 # shellcheck source=../qt-cache.sh
 . "$here/../qt-cache.sh"
 key=$(qt_cache_key "$version" "$wayland_version" "$xkbcommon_version" "${base##*/}" "$compiler" \
@@ -58,19 +58,19 @@ build() {
     # shellcheck source=../debian-source.sh
     . "$here/../debian-source.sh"
     xkbcommon=$(debian_source "$PWD/../xkbcommon" libxkbcommon "$xkbcommon_version")
-    "$here/in-base.sh" "$base" meson setup --prefix "$prefix" "${xkbcommon_options[@]}" \
+    "$here/../in-base.sh" "$base" meson setup --prefix "$prefix" "${xkbcommon_options[@]}" \
         "$PWD/../xkbcommon/build" "$xkbcommon"
-    "$here/in-base.sh" "$base" ninja -C "$PWD/../xkbcommon/build" -j "$jobs" install
-    "$here/in-base.sh" "$base" env -C "$PWD" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
+    "$here/../in-base.sh" "$base" ninja -C "$PWD/../xkbcommon/build" -j "$jobs" install
+    "$here/../in-base.sh" "$base" env -C "$PWD" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
         "$source/configure" -prefix "$prefix" "${configure_options[@]}" -- -G Ninja
-    "$here/in-base.sh" "$base" cmake --build "$PWD" --parallel "$jobs"
-    "$here/in-base.sh" "$base" cmake --install "$PWD"
+    "$here/../in-base.sh" "$base" cmake --build "$PWD" --parallel "$jobs"
+    "$here/../in-base.sh" "$base" cmake --install "$PWD"
     wayland=$(debian_source "$PWD/../wayland" qt6-wayland "$wayland_version")
     mkdir -p ../wayland/build
-    "$here/in-base.sh" "$base" env -C "$PWD/../wayland/build" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
+    "$here/../in-base.sh" "$base" env -C "$PWD/../wayland/build" PKG_CONFIG_PATH="$prefix/lib/pkgconfig" \
         "$prefix/bin/qt-configure-module" "$wayland" -- "${wayland_options[@]}"
-    "$here/in-base.sh" "$base" cmake --build "$PWD/../wayland/build" --parallel "$jobs"
-    "$here/in-base.sh" "$base" cmake --install "$PWD/../wayland/build"
+    "$here/../in-base.sh" "$base" cmake --build "$PWD/../wayland/build" --parallel "$jobs"
+    "$here/../in-base.sh" "$base" cmake --install "$PWD/../wayland/build"
     # The licences as Debian's sources record them, for the folder's licenses/.
     mkdir -p "$prefix/licenses"
     cp "$source/debian/copyright" "$prefix/licenses/qt6-base.txt"

@@ -19,9 +19,9 @@ made_with=$(printf '%s\n' "$base" "$qt")
 if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/made-with" 2>/dev/null)" != "$made_with" ]; then
     rm -rf "$build"
     mkdir -p "$build"
-    "$here/in-base.sh" "$base" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "$here/../in-base.sh" "$base" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DCMAKE_PREFIX_PATH="$qt" >&2
     echo "$made_with" >"$build/made-with"
 fi
-"$here/in-base.sh" "$base" cmake --build "$build" >&2
+"$here/../in-base.sh" "$base" cmake --build "$build" >&2
 echo "$base"

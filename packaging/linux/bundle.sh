@@ -18,7 +18,7 @@ qt=$(sed -n 's,^Qt6_DIR:PATH=\(.*\)/lib/cmake/Qt6$,\1,p' "$build/CMakeCache.txt"
 [ -n "$qt" ] || { echo "No Qt in $build/CMakeCache.txt" >&2; exit 1; }
 
 rm -rf "$dest"
-"$here/in-base.sh" "$base" "$here/libraries.sh" "$build" "$qt"
+"$here/../in-base.sh" "$base" "$here/libraries.sh" "$build" "$qt"
 mkdir -p "$dest"
 cp -a "$build/folder/." "$dest/"
 mkdir -p "$dest"/{translations,fonts,icons}
