@@ -9,7 +9,7 @@
 namespace {
 
 // The few of Qt's own words that its Ukrainian translation leaves in English, where a screen
-// reader would spell them out letter by letter.
+// reader would spell them out letter by letter, or lacks altogether.
 class MissingUkrainianTexts : public QTranslator
 {
 public:
@@ -24,6 +24,10 @@ public:
         Q_UNUSED(n);
         if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(sourceText, "OK") == 0)
             return QStringLiteral("Гаразд");
+        // The browser's hidden button that turns on its screen-reader layer.
+        if (qstrcmp(context, "QWasmAccessibility") == 0
+            && qstrcmp(sourceText, "Enable Screen Reader") == 0)
+            return QStringLiteral("Увімкнути читач екрана");
         return QString();
     }
 };
