@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFileDialog>
 #include <QWidget>
 
 #include <emscripten.h>
@@ -189,10 +188,25 @@ EM_JS(void, showPupilsLink, (const char *test), {
         sentShowPupilsLink(UTF8ToString(test));
 });
 
+// Offers the bytes as a download named `name`, as a link to them that the page clicks. Qt's
+// own offer (QFileDialog::saveFileContent) asks through a save dialog where the browser has
+// one, and the teacher would have to pick a folder each time.
+EM_JS(void, offerDownload, (const char *name, const char *bytes, int size), {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)],
+                                             {type: "text/plain"}));
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // Once the browser has taken the file.
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+
 void giveTest(const QString &, const QStringList &entries)
 {
     const QByteArray bytes = encodeTestFile(entries);
-    QFileDialog::saveFileContent(bytes, fileName());
+    offerDownload(fileName().toUtf8().constData(), bytes.constData(), int(bytes.size()));
     showPupilsLink(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
                            .constData());
 }
