@@ -18,11 +18,11 @@ install_missing() {
         "${installed[@]}"
 }
 
-# What scripts/package needs beyond setup's packages: the cross compilers, Wine, emscripten, the
-# tools the bundles are made with, the Wayland platform whose source the Linux folder's Qt is
-# built from, and debootstrap for the Debian it is built in.
+# What scripts/package needs beyond setup's packages: the cross compilers, Wine, the tools the
+# bundles are made with, the Wayland platform whose source the Linux folder's Qt is built from,
+# and debootstrap for the Debians the Linux folder and the browser's are built in.
 download_packages=(
-    g++-mingw-w64-x86-64-posix dpkg-dev python3 wine wine64 emscripten fonttools
+    g++-mingw-w64-x86-64-posix dpkg-dev python3 wine wine64
     qt6-wayland debootstrap librsvg2-bin
 )
 # What the downloads' tests need beyond those: weston runs the Linux folder on Wayland alone; gio

@@ -13,7 +13,8 @@
 set -euo pipefail
 
 # qt6-base-dev, not only its tools: Qt's configure finds the host's tools through its CMake
-# files (Qt6HostInfo among them), which that package holds.
+# files (Qt6HostInfo among them), which that package holds. Debian 13's fonts-liberation2 is
+# only the way to fonts-liberation, which holds Liberation 2 there.
 packages=(
     emscripten cmake ninja-build python3 perl qt6-base-dev qt6-base-dev-tools
     qt6-translations-l10n fonttools fonts-urw-base35 fonts-liberation2 fonts-dejavu-core

@@ -46,11 +46,15 @@ cp "$root/samples/Тест.txt" "$dest/"
 # The QR code's generator carries its licence in its source.
 qrcodegen=$(sed -n 's/^SENT_QRCODEGEN:PATH=//p' "$build/CMakeCache.txt")
 cp "$qrcodegen/LICENSE.txt" "$dest/licenses/qr-code-generator.txt"
-# The licences as Debian records them: Qt's travels with its libraries' packages, the C and C++
-# runtimes' with emscripten's.
-for package in libqt6core6 qt6-translations-l10n emscripten \
-    fonts-urw-base35 fonts-liberation2 fonts-dejavu-core; do
-    cp "/usr/share/doc/$package/copyright" "$dest/licenses/$package.txt"
+# The licences as Debian 13, where the programs are built, records them: Qt's as its source has
+# it, its translations', the C and C++ runtimes' (emscripten's) and the fonts' with their
+# packages.
+cp "$(sed -n 's/^SENT_WEB_QT:PATH=//p' "$build/CMakeCache.txt")/licenses/qt6-base.txt" \
+    "$dest/licenses/"
+base=$("$here/base.sh")
+for package in qt6-translations-l10n emscripten fonts-urw-base35 fonts-liberation \
+    fonts-dejavu-core; do
+    cp "$base/usr/share/doc/$package/copyright" "$dest/licenses/$package.txt"
 done
 "$here/../own-licence.sh" "$dest" "$version"
 # A byte-order mark first: a plain .txt is served without a word of its encoding, and by the

@@ -27,7 +27,9 @@ endfunction()
 
 function(sent_add_web_files)
     sent_web_font(/usr/share/fonts/opentype/urw-base35/URWBookman-Demi.otf bookman)
-    sent_web_font(/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf times)
+    # Debian 13's paths: the browser's programs are built there (packaging/wasm/base.sh), and
+    # its Liberation 2 is the package fonts-liberation.
+    sent_web_font(/usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf times)
     set(texts ${QT6_HOST_INFO_TRANSLATIONSDIR}/qtbase_uk.qm)
     if(NOT EXISTS "${texts}")
         set(texts /usr/share/qt6/translations/qtbase_uk.qm)
