@@ -60,6 +60,11 @@ void showProgramWindow(QWidget &window);
 // limit: the page is all the screen a phone has, and a board cut there could not be finished.
 qreal smallestBoard();
 
+// Whether a screen reader follows the keyboard focus from control to control, and so reads what
+// is said with the control the focus arrives at. On a desktop it does. Qt's screen-reader layer
+// in a browser moves no focus in the page, so there whatever a window tells goes aloud.
+bool screenReaderFollowsFocus();
+
 // Where the stand-in fonts and Qt's Ukrainian texts lie: beside the program on a desktop (its
 // folder, Qt's own place), inside the program in a browser.
 QString travellingFontsFolder();

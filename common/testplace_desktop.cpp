@@ -37,6 +37,11 @@ qreal smallestBoard()
     return 0.5;
 }
 
+bool screenReaderFollowsFocus()
+{
+    return true;
+}
+
 QString emptyTestQuestion(const QString &folder, const QStringList &entries)
 {
     return erasesSavedTest(folder, entries) ? QStringLiteral("Записати порожній тест замість збереженого?")

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QPointer>
 #include <QWidget>
 
 #include <emscripten.h>
@@ -223,6 +224,11 @@ qreal smallestBoard()
     return 0;
 }
 
+bool screenReaderFollowsFocus()
+{
+    return false;
+}
+
 QString emptyTestQuestion(const QString &, const QStringList &entries)
 {
     return isEmptyTest(entries) ? QStringLiteral("Записати порожній тест? У посиланні для учнів не буде жодного "
@@ -232,7 +238,12 @@ QString emptyTestQuestion(const QString &, const QStringList &entries)
 
 void showProgramWindow(QWidget &window)
 {
+    // Qt's browser platform hands the focus to the first text box as the window shows, whatever
+    // control the window gave it (the editor's button): it goes back there.
+    const QPointer<QWidget> chosen = window.focusWidget();
     window.showFullScreen();
+    if (chosen && window.focusWidget() != chosen)
+        chosen->setFocus(Qt::OtherFocusReason);
 }
 
 QString travellingFontsFolder()

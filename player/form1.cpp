@@ -13,6 +13,7 @@
 #include <outlineframe.h>
 #include <pictures.h>
 #include <testfile.h>
+#include <testplace.h>
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -443,7 +444,10 @@ void Form1::mirror()
     const bool freshReport = report.number != m_toldReport;
     const int focused = m_board.focusedCard();
     const bool focusMoves = focused && focusWidget() != m_cards[focused];
-    const std::array<bool, BoardState::CardCount + 1> renamed = placeVerdict(freshReport, focusMoves);
+    // Where the screen reader does not go with the focus, a verdict is told, not read with the
+    // card the focus reaches.
+    const bool focusSpeaks = focusMoves && screenReaderFollowsFocus();
+    const std::array<bool, BoardState::CardCount + 1> renamed = placeVerdict(freshReport, focusSpeaks);
     // A screen reader speaks any change to the card it is on: the card the focus comes to is
     // made what it is before the focus arrives, so that it is read so on arrival, and every
     // other card changes once the focus has left it. The focus moves before a card is hidden,
@@ -464,7 +468,7 @@ void Form1::mirror()
     m_pickFrame->follow(m_board.pickedCard() ? m_cards[m_board.pickedCard()] : nullptr);
     mirrorScore();
     if (freshReport)
-        tellReport(focusMoves);
+        tellReport(focusSpeaks);
     if (m_board.timer2Enabled() != m_timer2.isActive()) {
         if (m_board.timer2Enabled())
             m_timer2.start();
@@ -474,7 +478,7 @@ void Form1::mirror()
     m_mirroring = false;
 }
 
-std::array<bool, BoardState::CardCount + 1> Form1::placeVerdict(bool freshReport, bool focusMoves)
+std::array<bool, BoardState::CardCount + 1> Form1::placeVerdict(bool freshReport, bool focusSpeaks)
 {
     // A drop's outcome is said first, before the card the focus goes on to: as the start of that
     // card's name, in the one utterance a screen reader makes on its arrival (one said apart
@@ -485,7 +489,7 @@ std::array<bool, BoardState::CardCount + 1> Form1::placeVerdict(bool freshReport
     const int focused = m_board.focusedCard();
     int verdictCard = m_verdictCard == focused ? m_verdictCard : 0;
     if (freshReport && report.verdict())
-        verdictCard = focusMoves && !m_board.joinedSentence(focused) ? focused : 0;
+        verdictCard = focusSpeaks && !m_board.joinedSentence(focused) ? focused : 0;
     std::array<bool, BoardState::CardCount + 1> renamed{};
     if (verdictCard != m_verdictCard || (verdictCard && freshReport && report.verdict())) {
         renamed[m_verdictCard] = true;
@@ -568,7 +572,7 @@ void Form1::mirrorScore()
     }
 }
 
-void Form1::tellReport(bool focusMoves)
+void Form1::tellReport(bool focusSpeaks)
 {
     // A report on the card that the focus has just reached is read with it, as its description;
     // any other is told by the notification, which names the card, and a drop's outcome that did
@@ -578,7 +582,7 @@ void Form1::tellReport(bool focusMoves)
     m_toldReport = report.number;
     if (report.verdict() && !m_verdictCard)
         m_announcer->say(reportWords(m_board, report));
-    else if (report.card && !report.verdict() && !(focusMoves && report.card == m_board.focusedCard()))
+    else if (report.card && !report.verdict() && !(focusSpeaks && report.card == m_board.focusedCard()))
         m_announcer->say(spokenCaption(report.card) + QStringLiteral(": ")
                          + reportWords(m_board, report));
     else

@@ -87,11 +87,12 @@ private:
     // and whether Timer2 runs.
     void mirror();
     // Which card's name carries a drop's outcome now; returns the cards whose names changed so.
-    std::array<bool, BoardState::CardCount + 1> placeVerdict(bool freshReport, bool focusMoves);
+    // focusSpeaks: the focus moves to a card and a screen reader reads it there.
+    std::array<bool, BoardState::CardCount + 1> placeVerdict(bool freshReport, bool focusSpeaks);
     void mirrorCard(int n, bool renamed);
     void mirrorPick();
     void mirrorScore();
-    void tellReport(bool focusMoves);
+    void tellReport(bool focusSpeaks);
     void fitScoreGroup();
     QString spokenCaption(int n) const;
 
