@@ -628,6 +628,9 @@ void Form1::askYesNo(const QString &text, std::function<void()> yes, std::functi
             otherwise();
     });
     question->open();
+    // The keyboard starts on the default answer. Qt's browser platform gives the first button
+    // the focus as the box shows; a desktop has it there already.
+    no->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::reportError(const QString &message)
