@@ -30,8 +30,8 @@ const Colour = {
     markLine: [255, 0, 255],
     box: [0, 64, 0],
     button: [128, 128, 128],
-    // The title bar of a message box over the editor.
-    questionTitle: [48, 140, 198],
+    // The title bar of a message box over the editor, as Qt 6.8's page draws it.
+    questionTitle: [211, 211, 211],
     board: [224, 224, 224],
     white: [255, 255, 255],
 };
@@ -134,6 +134,11 @@ async function open(url, viewport = { width: 1280, height: 900, hasTouch: true }
     page.on('pageerror', error => page.messages.push(`page error: ${error.message}`));
     await page.goto(origin + url);
     return page;
+}
+
+// Gives the program the keyboard: Qt's canvas, inside the screen's shadow tree, takes it.
+async function focusProgram(page) {
+    await page.focus('#screen >>> canvas');
 }
 
 async function screenshot(page, name) {
@@ -471,7 +476,7 @@ test('a drag by the mouse and one by touch each join a pair and raise the score'
 });
 
 // The line above the board that asks to turn the device: its words, whether it shows, and where
-// it and the program's canvas lie on the page, in CSS pixels.
+// it and the program's screen lie on the page, in CSS pixels.
 async function turnLine(page) {
     return page.evaluate(() => {
         const line = document.querySelector('#turn');
@@ -480,7 +485,7 @@ async function turnLine(page) {
             return { top, bottom, left, right };
         };
         return { text: line?.textContent, shown: !!line && getComputedStyle(line).display !== 'none',
-                 line: line && place(line), canvas: place(document.querySelector('#qtcanvas')),
+                 line: line && place(line), canvas: place(document.querySelector('#screen')),
                  height: innerHeight };
     });
 }
@@ -628,7 +633,7 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
         assert.ok(Date.now() < deadline, `no editor: ${page.messages.join(' | ')}`);
         await new Promise(resolve => setTimeout(resolve, 250));
     }
-    await page.focus('#qtcanvas');
+    await focusProgram(page);
     const keys = await page.createCDPSession();
     // From the button, which has the focus, Tab goes through the boxes in order, then to the
     // sponge and back to the button; Space saves.
@@ -709,7 +714,7 @@ test('the editor asks before an empty test, which would make an empty link', asy
                        { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
     const page = await open('/site/sentedit.html');
     await countUntil(page, Colour.box, n => n >= 10000, 'no editor');
-    await page.focus('#qtcanvas');
+    await focusProgram(page);
     const linkShown = () => page.$eval('#link', link => getComputedStyle(link).display !== 'none');
     const asked = () => countUntil(page, Colour.questionTitle, n => n > 2000, 'no question');
     const answered = () => countUntil(page, Colour.questionTitle, n => n === 0, 'the question stayed');
@@ -911,5 +916,155 @@ test('opened from the disk, the page says where to put the folder', async () => 
     await page.goto(`file://${path.join(site, 'sentplay.html')}`);
     const said = await page.$eval('#status', status => status.textContent);
     assert.match(said, /^Браузер не запускає програму з файлу на диску\. Покладіть папку на вебсайт/);
+    await page.close();
+});
+
+// The screen-reader layer: Qt's hidden button, the first thing of the program a screen reader
+// meets, turns it on; its label is Ukrainian. Activated as a screen reader activates a button,
+// by a click on its element.
+async function screenReaderOn(page) {
+    const button = await page.waitForSelector('#screen >>> button.hidden-visually-read-by-screen-reader',
+                                              { timeout: 60000 });
+    assert.equal(await button.evaluate(element => element.textContent), 'Увімкнути читач екрана');
+    await button.evaluate(element => element.click());
+}
+
+// The page's accessibility tree as Chromium hands it to a screen reader: the nodes it shows,
+// each with its role and name.
+async function accessibleNodes(page) {
+    const session = await page.createCDPSession();
+    const { nodes } = await session.send('Accessibility.getFullAXTree');
+    await session.detach();
+    return nodes.filter(node => !node.ignored)
+        .map(node => ({ role: node.role?.value, name: node.name?.value ?? '' }));
+}
+
+// Waits until the tree holds what `enough(nodes)` asks for, and returns the nodes then.
+async function accessibleUntil(page, enough, what) {
+    const deadline = Date.now() + 20000;
+    for (;;) {
+        const nodes = await accessibleNodes(page);
+        if (enough(nodes))
+            return nodes;
+        if (Date.now() > deadline)
+            assert.fail(`${what}: ${JSON.stringify(nodes.filter(node => node.name))}`);
+        await new Promise(resolve => setTimeout(resolve, 200));
+    }
+}
+
+const cardButtons = nodes => nodes.filter(node => node.role === 'button');
+
+// Clicks the element of the program's control named `name`, as a screen reader's command does.
+async function pressNamed(page, name) {
+    const pressed = await page.$$eval('#screen >>> button', (buttons, name) => {
+        const button = buttons.find(element => element.textContent === name);
+        button?.click();
+        return !!button;
+    }, name);
+    assert.ok(pressed, `no control named ${name}`);
+}
+
+test('with the screen-reader layer on, the cards are 24 named buttons and one plays by its element', async () => {
+    const page = await open(linkTo(widthTest()));
+    await dealt(page, 'reader-dealt');
+    await screenReaderOn(page);
+    const before = await accessibleUntil(page, nodes => cardButtons(nodes).length >= 24, '24 cards');
+    // Sentence k's beginning and ending read Н k times; a beginning ends in its dash.
+    const meant = [];
+    for (let k = 1; k <= 12; ++k)
+        meant.push(`${'Н'.repeat(k)} - `.trim(), 'Н'.repeat(k));
+    assert.deepEqual(cardButtons(before).map(node => node.name.trim()).sort(), meant.sort());
+    // The score as the window's status region, named by it.
+    assert.ok(before.some(node => node.role === 'status' && node.name === 'Рахунок: ще жодної спроби.'),
+              JSON.stringify(before.filter(node => node.role === 'status')));
+
+    // The beginning of sentence 3, then its ending: a join, told in the page's live region.
+    await pressNamed(page, 'ННН - ');
+    await pressNamed(page, 'ННН');
+    await joinedBoard(page, 1, 'reader-joined');
+    await page.waitForFunction(() => /речення складено\. Так 1, Ні 0, Оцінка \d+\. Залишилося 11 пар\./
+                                   .test(document.querySelector('#announcements').textContent),
+                               { timeout: 10000 })
+        .catch(async () => assert.fail(`the live region says: ${await page.$eval('#announcements', region => region.textContent)}`));
+    const live = await page.$eval('#announcements', region => ({
+        live: region.getAttribute('aria-live'), text: region.textContent }));
+    assert.equal(live.live, 'polite');
+    const after = await accessibleUntil(page, nodes => nodes.some(node => node.role === 'status'
+                                                                  && node.name.startsWith('Рахунок: Так 1')),
+                                        'the score after the join');
+    assert.ok(after.some(node => node.name.includes(live.text)), 'the live region is not in the tree');
+    await page.close();
+});
+
+test('card texts with markup and script in a link are shown as text and run nothing', async () => {
+    const halves = ['<img src=x onerror=window.sentRan=1>', '<script>window.sentRan=2</script>'];
+    const records = halves.map(half => Buffer.from(`"${half}"\r\n`));
+    for (let k = 2; k <= 12; ++k) {
+        const field = Buffer.from(`"${'Z'.repeat(k)}"\r\n`);
+        records.push(field, field);
+    }
+    const page = await open(linkTo(Buffer.concat(records)));
+    await dealt(page, 'markup-dealt');
+    await screenReaderOn(page);
+    const nodes = await accessibleUntil(page, found => cardButtons(found).length >= 24, '24 cards');
+    const names = cardButtons(nodes).map(node => node.name.trim());
+    assert.ok(names.includes(`${halves[0]} -`), JSON.stringify(names));
+    assert.ok(names.includes(halves[1]), JSON.stringify(names));
+    // No element was made of the words (Qt's own pictures are data: addresses), and neither ran:
+    // the page's flag is still unset.
+    const made = await page.$$eval('#screen >>> img[src="x"], #screen >>> [onerror], #screen >>> script',
+                                   found => found.map(element => element.outerHTML));
+    assert.deepEqual(made, []);
+    assert.equal(await page.evaluate(() => window.sentRan), undefined);
+    await page.close();
+});
+
+// Qt's own text elements (its canvas, which takes the clipboard, and the field an on-screen
+// keyboard types into) are unnamed; the boxes are the named ones.
+test('with the screen-reader layer on, the editor\'s 24 boxes are named as on the desktop', async () => {
+    const page = await open('/site/sentedit.html');
+    await countUntil(page, Colour.box, n => n >= 10000, 'no editor');
+    await screenReaderOn(page);
+    const meant = [];
+    for (let row = 1; row <= 12; ++row)
+        meant.push(`Початок речення ${row}`, `Закінчення речення ${row}`);
+    const nodes = await accessibleUntil(page, found => found.filter(node => node.role === 'textbox'
+                                                                  && meant.includes(node.name)).length >= 24,
+                                        '24 named boxes');
+    assert.deepEqual(nodes.filter(node => node.role === 'textbox' && node.name).map(node => node.name).sort(),
+                     [...meant].sort());
+    await page.close();
+});
+
+test('text from an on-screen keyboard (insertText) reaches the boxes and the download', async () => {
+    const downloads = path.join(work, 'downloads-inserted');
+    fs.mkdirSync(downloads);
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const page = await open('/site/sentedit.html', Device.tablet);
+    await countUntil(page, Colour.box, n => n >= 10000, 'no editor');
+    await focusProgram(page);
+    // A tablet's keyboard hands over whole words, without a key event for each letter.
+    const inserted = typed.map(text => text.replace('\n', ' '));
+    const keyboard = await page.createCDPSession();
+    for (const text of inserted) {
+        await page.keyboard.press('Tab');
+        await keyboard.send('Input.insertText', { text });
+    }
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await screenshot(page, 'editor-inserted');
+    await page.keyboard.press('Space');
+    const file = path.join(downloads, 'Тест.txt');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#link')).display
+                                     !== 'none', { timeout: 20000 });
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+        await new Promise(resolve => setTimeout(resolve, 100));
+    assert.ok(fs.existsSync(file), `no download: ${fs.readdirSync(downloads)}`);
+    const desktop = path.join(work, 'desktop-inserted');
+    fs.mkdirSync(desktop);
+    execFileSync(desktopSave, [desktop, ...inserted]);
+    assert.deepEqual(fs.readFileSync(file), fs.readFileSync(path.join(desktop, 'Тест.txt')));
     await page.close();
 });
