@@ -61,15 +61,18 @@ const browser = await puppeteer.launch({
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
 });
 
-// The time of the first draw call into the page's WebGL canvas, from the start of navigation:
-// Qt paints nothing before the program's window is there.
+// The time of the first draw call into a canvas of the program's, from the start of navigation:
+// Qt paints nothing before the program's window is there. Qt 6.8 draws a window into a 2D
+// canvas of its own, as an image; an earlier Qt drew through WebGL.
 function watchFirstDraw() {
     const getContext = HTMLCanvasElement.prototype.getContext;
+    const draws = { webgl: ['drawArrays', 'drawElements'], '2d': ['putImageData', 'drawImage'] };
     HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
         const context = getContext.call(this, type, ...rest);
-        if (context && /webgl/.test(type) && !context.sentWatched) {
+        const kind = /webgl/.test(type) ? 'webgl' : type;
+        if (context && draws[kind] && !context.sentWatched) {
             context.sentWatched = true;
-            for (const name of ['drawArrays', 'drawElements']) {
+            for (const name of draws[kind]) {
                 const draw = context[name];
                 context[name] = function (...args) {
                     if (window.sentFirstDraw === undefined)
