@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the Qt builds: qt_unused_features, the configure options that leave out what neither
-# program nor any test uses, so that a first build on a two-core machine takes minutes less.
-# What stays: the widgets of the two windows, the message boxes and the file dialog with all it
-# is made of, drag and drop, the clipboard, shortcuts and accessibility; the main window and tool
-# bar, which Qt 6.4's widgets library cannot leave out (its compatibility file includes them
-# whatever is configured), and the input dialog and tab widget, which the Windows style plugin
-# draws.
+# program nor any test uses, so that a first build on a two-core machine takes minutes less (and,
+# in the browser, each program is smaller). What stays: the widgets of the two windows, the
+# message boxes and the file dialog with all it is made of, drag and drop, the clipboard,
+# shortcuts and accessibility; the main window and tool bar, which Qt 6.4's widgets library
+# cannot leave out (its compatibility file includes them whatever is configured), and the input
+# dialog and tab widget, which the Windows style plugin draws.
 qt_unused_features=(
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
     -no-feature-xml -no-feature-vulkan
