@@ -1,39 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "announcer.h"
 
+#include "testplace.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// Qt's browser platform shows a notification as a plain element that no screen reader watches;
-// the page's live region is read whenever its text changes. The same words twice are told twice:
-// the region is emptied first, and filled once the browser has seen it empty.
-EM_JS(void, tellLiveRegion, (const char *text), {
-    const region = document.getElementById("announcements");
-    if (!region)
-        return;
-    const words = UTF8ToString(text);
-    clearTimeout(region.sentFill);
-    region.textContent = "";
-    if (words)
-        region.sentFill = setTimeout(() => { region.textContent = words; }, 50);
-});
-#endif
-
-void tellPage(const QString &text)
-{
-#ifdef __EMSCRIPTEN__
-    tellLiveRegion(text.toUtf8().constData());
-#else
-    Q_UNUSED(text);
-#endif
-}
 
 QAccessibleInterface *announcerAccessibility(const QString &, QObject *object)
 {
@@ -60,11 +33,11 @@ void Announcer::say(const QString &text)
     hide();
     setAccessibleName(text);
     show();
-    tellPage(text);
+    tellLiveRegion(text);
 }
 
 void Announcer::withdraw()
 {
     hide();
-    tellPage(QString());
+    tellLiveRegion(QString());
 }

@@ -65,6 +65,11 @@ qreal smallestBoard();
 // in a browser moves no focus in the page, so there whatever a window tells goes aloud.
 bool screenReaderFollowsFocus();
 
+// Hands the words a window tells a screen reader (see Announcer) to the page's live region,
+// which a browser reads aloud whenever its text changes; empty words clear it. On a desktop the
+// notification itself is read, and this does nothing.
+void tellLiveRegion(const QString &words);
+
 // Where the stand-in fonts and Qt's Ukrainian texts lie: beside the program on a desktop (its
 // folder, Qt's own place), inside the program in a browser.
 QString travellingFontsFolder();

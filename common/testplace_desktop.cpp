@@ -42,6 +42,10 @@ bool screenReaderFollowsFocus()
     return true;
 }
 
+void tellLiveRegion(const QString &)
+{
+}
+
 QString emptyTestQuestion(const QString &folder, const QStringList &entries)
 {
     return erasesSavedTest(folder, entries) ? QStringLiteral("Записати порожній тест замість збереженого?")

@@ -229,6 +229,25 @@ bool screenReaderFollowsFocus()
     return false;
 }
 
+// Qt's browser platform shows a notification as a plain element that no screen reader watches;
+// the page's live region is read whenever its text changes. The same words twice are told twice:
+// the region is emptied first, and filled once the browser has seen it empty.
+EM_JS(void, fillLiveRegion, (const char *text), {
+    const region = document.getElementById("announcements");
+    if (!region)
+        return;
+    const words = UTF8ToString(text);
+    clearTimeout(region.sentFill);
+    region.textContent = "";
+    if (words)
+        region.sentFill = setTimeout(() => { region.textContent = words; }, 50);
+});
+
+void tellLiveRegion(const QString &words)
+{
+    fillLiveRegion(words.toUtf8().constData());
+}
+
 QString emptyTestQuestion(const QString &, const QStringList &entries)
 {
     return isEmptyTest(entries) ? QStringLiteral("Записати порожній тест? У посиланні для учнів не буде жодного "
