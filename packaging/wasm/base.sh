@@ -8,9 +8,11 @@
 # Everything but the root goes to standard error.
 #
 # The cache lies outside the work tree, in SENT_CACHE (by default ~/.cache/sentences), keyed by
-# the suite, the mirror and the package list; making one takes a few minutes. Needs root, as
-# debootstrap does.
+# the suite, the mirror and the package list; making one takes a few minutes. Runs as root, which
+# debootstrap needs, through sudo for another user.
 set -euo pipefail
+cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
+[ "$(id -u)" -eq 0 ] || exec sudo env SENT_CACHE="$cache" "$0" "$@"
 
 # qt6-base-dev, not only its tools: Qt's configure finds the host's tools through its CMake
 # files (Qt6HostInfo among them), which that package holds. Debian 13's fonts-liberation2 is
