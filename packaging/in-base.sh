@@ -3,8 +3,8 @@
 # in-base.sh ROOT COMMAND...: runs COMMAND as root inside the Debian at ROOT (the Linux folder's
 # old one, linux/base.sh, or the browser's newer one, wasm/base.sh), in a private mount namespace
 # that ends with it, where the work tree and the cache appear at the paths they have here, so
-# that a build made inside finds its sources and its Qt by the same names outside. Exits with COMMAND's status. Runs as root, which chroot needs, through sudo for
-# another user.
+# that a build made inside finds its sources and its Qt by the same names outside. Exits with
+# COMMAND's status. Runs as root, which chroot needs, through sudo for another user.
 set -euo pipefail
 cache="${SENT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sentences}"
 [ "$(id -u)" -eq 0 ] || exec sudo env SENT_CACHE="$cache" "$0" "$@"

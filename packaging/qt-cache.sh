@@ -7,13 +7,13 @@ qt_cache_key() {
     printf '%s\n' "$@" | sha256sum | cut -c1-12
 }
 
-# qt_cached_build PREFIX WORK WHAT VERSION BUILD OLD [SUITE]: prints PREFIX, where a Qt is installed.
-# Where the cache holds it complete already, at once; else it fetches Debian's source of qt6-base
-# at VERSION (from SUITE, by default Debian 12) into the folder WORK (made afresh, removed
-# afterwards) and runs the function `BUILD SOURCE_DIR` in WORK/build, its output going to
-# WORK/build.log, whose end is shown when it fails. Once built, the Qts of the same kind under other keys (the cache's folders that match the
-# pattern OLD) go. WHAT names the Qt in the messages. Everything but the prefix goes to standard
-# error.
+# qt_cached_build PREFIX WORK WHAT VERSION BUILD OLD [SUITE]: prints PREFIX, where a Qt is
+# installed. Where the cache holds it complete already, at once; else it fetches Debian's source
+# of qt6-base at VERSION (from SUITE, by default Debian 12) into the folder WORK (made afresh,
+# removed afterwards) and runs the function `BUILD SOURCE_DIR` in WORK/build, its output going
+# to WORK/build.log, whose end is shown when it fails. Once built, the Qts of the same kind under
+# other keys (the cache's folders that match the pattern OLD) go. WHAT names the Qt in the
+# messages. Everything but the prefix goes to standard error.
 qt_cached_build() {
     local prefix=$1 work=$2 what=$3 version=$4 build=$5 old=$6 suite=${7:-}
     if [ -f "$prefix/.complete" ]; then
