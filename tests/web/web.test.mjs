@@ -606,6 +606,18 @@ const typed = [
 for (let k = 4; k <= 12; ++k)
     typed.push('Н'.repeat(k), 'Н'.repeat(k));
 
+// The Тест.txt the editor's page hands over once a save has shown the pupils' link: its bytes,
+// from the download folder.
+async function downloadedTest(page, downloads) {
+    const file = path.join(downloads, 'Тест.txt');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#link')).display
+                                     !== 'none', { timeout: 20000 });
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+        await new Promise(resolve => setTimeout(resolve, 100));
+    assert.ok(fs.existsSync(file), `no download: ${fs.readdirSync(downloads)}`);
+    return fs.readFileSync(file);
+}
+
 async function typeText(page, session, text) {
     for (const character of text) {
         if (character === '\n') {
@@ -646,14 +658,8 @@ test('the editor downloads the desktop editor\'s bytes and its link deals that t
     await screenshot(page, 'editor-typed');
     await page.keyboard.press('Space');
 
-    const file = path.join(downloads, 'Тест.txt');
-    await page.waitForFunction(() => getComputedStyle(document.querySelector('#link')).display
-                                     !== 'none', { timeout: 20000 });
-    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
-        await new Promise(resolve => setTimeout(resolve, 100));
-    assert.ok(fs.existsSync(file), `no download: ${fs.readdirSync(downloads)}`);
+    const downloaded = await downloadedTest(page, downloads);
     await screenshot(page, 'editor-saved');
-    const downloaded = fs.readFileSync(file);
 
     const desktop = path.join(work, 'desktop');
     fs.mkdirSync(desktop);
@@ -742,12 +748,7 @@ test('the editor asks before an empty test, which would make an empty link', asy
     await asked();
     await page.keyboard.press('Tab');
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => getComputedStyle(document.querySelector('#link')).display
-                                     !== 'none', { timeout: 20000 });
-    const file = path.join(downloads, 'Тест.txt');
-    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
-        await new Promise(resolve => setTimeout(resolve, 100));
-    assert.deepEqual(fs.readFileSync(file), Buffer.from('""\r\n'.repeat(24)));
+    assert.deepEqual(await downloadedTest(page, downloads), Buffer.from('""\r\n'.repeat(24)));
     await page.close();
 });
 
@@ -1056,15 +1057,10 @@ test('text from an on-screen keyboard (insertText) reaches the boxes and the dow
     await page.keyboard.press('Tab');
     await screenshot(page, 'editor-inserted');
     await page.keyboard.press('Space');
-    const file = path.join(downloads, 'Тест.txt');
-    await page.waitForFunction(() => getComputedStyle(document.querySelector('#link')).display
-                                     !== 'none', { timeout: 20000 });
-    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
-        await new Promise(resolve => setTimeout(resolve, 100));
-    assert.ok(fs.existsSync(file), `no download: ${fs.readdirSync(downloads)}`);
+    const downloaded = await downloadedTest(page, downloads);
     const desktop = path.join(work, 'desktop-inserted');
     fs.mkdirSync(desktop);
     execFileSync(desktopSave, [desktop, ...inserted]);
-    assert.deepEqual(fs.readFileSync(file), fs.readFileSync(path.join(desktop, 'Тест.txt')));
+    assert.deepEqual(downloaded, fs.readFileSync(path.join(desktop, 'Тест.txt')));
     await page.close();
 });
