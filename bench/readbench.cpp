@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times readTestFile on a test of the 24 records alone and on the same records followed by
 // 200 MB of further lines (the reader stops after the 24th field, so the two should cost alike),
-// and on a test whose 24 halves fill the 4 MB the reader takes at most.
+// and on a test whose 24 halves fill the 4 MB the reader takes at most. Beside the last, the
+// yardstick no reader can beat: making 24 texts of the same lengths in fresh memory, which the
+// system hands over a page at a time.
 
 #include "stats.h"
 
@@ -88,6 +90,17 @@ void readOnce(Sample &sample, bool timed)
     sample.sameEntries = sample.sameEntries && entries == expected;
 }
 
+// Makes texts as long as `expected`'s, each filled with one character, as a reader must fill the
+// memory of the texts it returns.
+void fillOnce(const QStringList &expected, std::vector<double> &us)
+{
+    const auto start = Clock::now();
+    QStringList texts;
+    for (const QString &text : expected)
+        texts << QString(text.size(), QLatin1Char('x'));
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+}
+
 } // namespace
 
 int main()
@@ -102,6 +115,8 @@ int main()
     Sample megabyte{root.filePath(QStringLiteral("megabyte")), entries, {}, true};
     Sample padded{root.filePath(QStringLiteral("padded")), entries, {}, true};
     Sample full{root.filePath(QStringLiteral("full")), fullSentences(), {}, true};
+    std::vector<double> fresh;
+    std::vector<double> warmup;
     try {
         for (const Sample *sample : {&records, &megabyte, &padded, &full}) {
             QDir().mkpath(sample->folder);
@@ -120,6 +135,7 @@ int main()
             // In turns, so that a change in the machine's load falls on all alike.
             for (Sample *sample : {&records, &megabyte, &padded, &full})
                 readOnce(*sample, run >= WarmupRuns);
+            fillOnce(full.expected, run >= WarmupRuns ? fresh : warmup);
         }
     } catch (const TestFileError &error) {
         std::fprintf(stderr, "readbench: %s\n", error.what());
@@ -138,6 +154,8 @@ int main()
                     bench::median(sample->us), bench::percentile(sample->us, 0),
                     sample->sameEntries ? "as written" : "DIFFER");
     }
+    std::printf("%-22s %14s %10.1f %10.1f\n", "24 fresh texts as long", "",
+                bench::median(fresh), bench::percentile(fresh, 0));
     std::printf("\n");
     const double recordsMedian = bench::median(records.us);
     const double paddedMedian = bench::median(padded.us);
@@ -145,5 +163,7 @@ int main()
                 paddedMedian, bench::ratio(paddedMedian, recordsMedian), bench::median(full.us));
     std::printf("read_min_us records=%.1f with_200mb=%.1f full_4mb=%.1f\n", bench::percentile(records.us, 0),
                 bench::percentile(padded.us, 0), bench::percentile(full.us, 0));
+    std::printf("fresh_texts_us median=%.1f min=%.1f full_4mb_ratio=%.2f\n", bench::median(fresh),
+                bench::percentile(fresh, 0), bench::ratio(bench::median(full.us), bench::median(fresh)));
     return 0;
 }
