@@ -36,7 +36,7 @@ configure_options=(
     -platform wasm-emscripten -qt-host-path /usr -release -static
     -no-feature-thread -no-icu -no-dbus "${qt_unused_features[@]}" -no-feature-testlib
     -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
-    -nomake tests -nomake examples
+    -nomake tests -nomake examples -unity-build
 )
 patches=("$here"/patches/*.patch)
 compiler=$(in_base emcc --version 2>/dev/null | head -n1)
