@@ -258,14 +258,14 @@ test('Orca reads the game in Chromium: the cards, a pick, each join with its sco
 
 async function playedByKeys() {
     const url = `http://127.0.0.1:${server.address().port}/sentplay.html#t=${letterTest().toString('base64url')}`;
-    // Opened as a pupil opens the link, so that the page, not the address bar, has the focus.
-    // Chromium's tree goes on the accessibility bus for a screen reader; WebGL through
-    // SwiftShader, since a CI machine has no graphics card.
     // The page is in Ukrainian, the browser's own words in English: it would offer to translate.
     const profile = path.join(work, 'profile');
     fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
     fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
                      JSON.stringify({ translate: { enabled: false } }));
+    // Opened as a pupil opens the link, so that the page, not the address bar, has the focus.
+    // Chromium's tree goes on the accessibility bus for a screen reader; WebGL through
+    // SwiftShader, since a CI machine has no graphics card.
     browser = await puppeteer.launch({
         executablePath: chromium,
         userDataDir: profile,
