@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
+#include "aside.h"
+
 #include <QImageReader>
 #include <QPainter>
 
@@ -22,17 +24,43 @@ QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
     return pictureAtPixels(reader, size * devicePixelRatio, devicePixelRatio);
 }
 
+bool ShownPicture::stretches(QSize pixels)
+{
+    if (m_larger != Larger::Stretch)
+        return false;
+    if (m_own.isEmpty())
+        m_own = QImageReader(m_file).size();
+    return m_own.isValid() && (pixels.width() > m_own.width() || pixels.height() > m_own.height());
+}
+
+void ShownPicture::prepare(QSize size, qreal devicePixelRatio)
+{
+    // Only the first time: the editor's chalkboard decoded while the window, just maximised,
+    // lays out its controls and fills its new backing store, some 5 ms of its first frame.
+    if (m_prepared.valid() || !m_decoded.isNull() || !stretches(size * devicePixelRatio))
+        return;
+    m_prepared = imageAside([this, file = m_file] {
+        ++m_decodes;
+        return QImageReader(file).read();
+    });
+}
+
 const QPixmap &ShownPicture::at(QSize size, qreal devicePixelRatio)
 {
     const QSize pixels = size * devicePixelRatio;
     if (m_decoded.isNull() || m_decodedFor != pixels || m_decoded.devicePixelRatio() != devicePixelRatio) {
         m_decoded = QPixmap(); // before the next one is made, so that the two are never held at once
-        QImageReader reader(m_file);
-        const QSize own = reader.size();
-        const bool larger = own.isValid() && (pixels.width() > own.width() || pixels.height() > own.height());
-        m_decoded = pictureAtPixels(reader, larger && m_larger == Larger::Stretch ? own : pixels, devicePixelRatio);
+        const bool stretched = stretches(pixels);
+        if (stretched && m_prepared.valid()) {
+            m_decoded = QPixmap::fromImage(m_prepared.get());
+            m_decoded.setDevicePixelRatio(devicePixelRatio);
+        } else {
+            m_prepared = {}; // one for another size, not used
+            QImageReader reader(m_file);
+            m_decoded = pictureAtPixels(reader, stretched ? m_own : pixels, devicePixelRatio);
+            ++m_decodes;
+        }
         m_decodedFor = pixels;
-        ++m_decodes;
     }
     return m_decoded;
 }
@@ -48,6 +76,11 @@ void ShownPicture::draw(QPainter &painter, const QRect &target, qreal devicePixe
 PictureBox::PictureBox(const QString &file, QWidget *parent, ShownPicture::Larger larger)
     : QWidget(parent), m_picture(file, larger)
 {
+}
+
+void PictureBox::resizeEvent(QResizeEvent *)
+{
+    m_picture.prepare(size(), devicePixelRatioF());
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

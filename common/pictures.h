@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <future>
+
 // The picture in `file` decoded at the size it is shown (in logical pixels, for a screen of the
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
@@ -31,6 +34,10 @@ public:
     {
     }
 
+    // Starts decoding what at() will need for a control of `size` where that no longer depends
+    // on the size: a picture that is stretched and kept at its own pixels, for a control larger
+    // than them. On a desktop it is decoded beside the window's work until its first frame.
+    void prepare(QSize size, qreal devicePixelRatio);
     // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
     // if it was not decoded for just that size.
     const QPixmap &at(QSize size, qreal devicePixelRatio);
@@ -42,12 +49,21 @@ public:
     int decodes() const { return m_decodes; }
 
 private:
+    // Whether a control of `pixels` (the screen's) shows the picture stretched from its own.
+    bool stretches(QSize pixels);
+
     QString m_file;
     Larger m_larger;
+    // The picture's own size, once read.
+    QSize m_own;
     QPixmap m_decoded;
     // What the picture was decoded for, in the screen's pixels.
     QSize m_decodedFor;
-    int m_decodes = 0;
+    // Counted by the decoding itself, which prepare() leaves to another thread.
+    std::atomic<int> m_decodes = 0;
+    // The picture at its own pixels that prepare() started, until at() takes it. Last, so that
+    // it is gone, its decoding finished, before the count is.
+    std::future<QImage> m_prepared;
 };
 
 // A picture stretched over the widget, decoded as it is painted (see ShownPicture).
@@ -64,6 +80,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Once the box is resized to a size it will be painted at, starts decoding the picture if
+    // that size is already enough to know how (ShownPicture::prepare).
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ShownPicture m_picture;
