@@ -34,9 +34,9 @@ public:
     {
     }
 
-    // Starts decoding what at() will need for a control of `size` where that no longer depends
-    // on the size: a picture that is stretched and kept at its own pixels, for a control larger
-    // than them. On a desktop it is decoded beside the window's work until its first frame.
+    // Starts decoding the picture for a control just given `size`, before it is first drawn:
+    // on a desktop beside the window's own work until its first frame. Does nothing once it
+    // has been decoded or prepared.
     void prepare(QSize size, qreal devicePixelRatio);
     // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
     // if it was not decoded for just that size.
@@ -49,8 +49,8 @@ public:
     int decodes() const { return m_decodes; }
 
 private:
-    // Whether a control of `pixels` (the screen's) shows the picture stretched from its own.
-    bool stretches(QSize pixels);
+    // The size the picture is decoded at for a control of `pixels` (the screen's).
+    QSize decodedSize(QSize pixels);
 
     QString m_file;
     Larger m_larger;
@@ -61,8 +61,9 @@ private:
     QSize m_decodedFor;
     // Counted by the decoding itself, which prepare() leaves to another thread.
     std::atomic<int> m_decodes = 0;
-    // The picture at its own pixels that prepare() started, until at() takes it. Last, so that
-    // it is gone, its decoding finished, before the count is.
+    // The picture that prepare() started decoding, and at what size, until at() takes it.
+    // Last, so that it is gone, its decoding finished, before the count is.
+    QSize m_preparedSize;
     std::future<QImage> m_prepared;
 };
 
@@ -80,8 +81,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Once the box is resized to a size it will be painted at, starts decoding the picture if
-    // that size is already enough to know how (ShownPicture::prepare).
+    // Starts decoding the picture for its first frame (ShownPicture::prepare).
     void resizeEvent(QResizeEvent *event) override;
 
 private:
