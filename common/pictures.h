@@ -36,7 +36,8 @@ public:
 
     // Starts decoding the picture for a control just given `size`, before it is first drawn:
     // on a desktop beside the window's own work until its first frame. Does nothing once it
-    // has been decoded or prepared.
+    // has been decoded or prepared. Should the control be drawn at another size after all,
+    // that decoding is counted and not used.
     void prepare(QSize size, qreal devicePixelRatio);
     // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
     // if it was not decoded for just that size.
