@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
+#include "aside.h"
+
 #include <QImageReader>
 #include <QPainter>
 
 namespace {
 
-QPixmap pictureAtPixels(QImageReader &reader, QSize pixels, qreal devicePixelRatio)
+// The picture in `file` at `pixels`, as the decoder makes it.
+QImage imageAtPixels(const QString &file, QSize pixels)
 {
+    QImageReader reader(file);
     reader.setScaledSize(pixels);
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
+{
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
@@ -18,8 +27,32 @@ QPixmap pictureAtPixels(QImageReader &reader, QSize pixels, qreal devicePixelRat
 
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
 {
-    QImageReader reader(file);
-    return pictureAtPixels(reader, size * devicePixelRatio, devicePixelRatio);
+    return shownPixmap(imageAtPixels(file, size * devicePixelRatio), devicePixelRatio);
+}
+
+QSize ShownPicture::decodedSize(QSize pixels)
+{
+    if (m_larger == Larger::Decode)
+        return pixels;
+    if (m_own.isEmpty())
+        m_own = QImageReader(m_file).size();
+    const bool larger = m_own.isValid() && (pixels.width() > m_own.width() || pixels.height() > m_own.height());
+    return larger ? m_own : pixels;
+}
+
+void ShownPicture::prepare(QSize size, qreal devicePixelRatio)
+{
+    // Only for the first frame: a window shown maximised is resized to its final size some
+    // 10 ms before it paints, while it lays out its controls and fills its new backing store.
+    // Later sizes are decoded as they are painted, so that a window being resized by hand
+    // decodes none that it does not show.
+    if (m_prepared.valid() || !m_decoded.isNull())
+        return;
+    m_preparedSize = decodedSize(size * devicePixelRatio);
+    m_prepared = imageAside([this, file = m_file, pixels = m_preparedSize] {
+        ++m_decodes;
+        return imageAtPixels(file, pixels);
+    });
 }
 
 const QPixmap &ShownPicture::at(QSize size, qreal devicePixelRatio)
@@ -27,12 +60,15 @@ const QPixmap &ShownPicture::at(QSize size, qreal devicePixelRatio)
     const QSize pixels = size * devicePixelRatio;
     if (m_decoded.isNull() || m_decodedFor != pixels || m_decoded.devicePixelRatio() != devicePixelRatio) {
         m_decoded = QPixmap(); // before the next one is made, so that the two are never held at once
-        QImageReader reader(m_file);
-        const QSize own = reader.size();
-        const bool larger = own.isValid() && (pixels.width() > own.width() || pixels.height() > own.height());
-        m_decoded = pictureAtPixels(reader, larger && m_larger == Larger::Stretch ? own : pixels, devicePixelRatio);
+        const QSize decoded = decodedSize(pixels);
+        if (m_prepared.valid() && m_preparedSize == decoded) {
+            m_decoded = shownPixmap(m_prepared.get(), devicePixelRatio);
+        } else {
+            m_prepared = {}; // prepared for a size it is not shown at (waits for its decoding)
+            m_decoded = shownPixmap(imageAtPixels(m_file, decoded), devicePixelRatio);
+            ++m_decodes;
+        }
         m_decodedFor = pixels;
-        ++m_decodes;
     }
     return m_decoded;
 }
@@ -48,6 +84,14 @@ void ShownPicture::draw(QPainter &painter, const QRect &target, qreal devicePixe
 PictureBox::PictureBox(const QString &file, QWidget *parent, ShownPicture::Larger larger)
     : QWidget(parent), m_picture(file, larger)
 {
+}
+
+void PictureBox::resizeEvent(QResizeEvent *)
+{
+    // Not the size a window is shown at before its window manager sizes it (sent while it is
+    // not yet visible), which may never be painted.
+    if (isVisible())
+        m_picture.prepare(size(), devicePixelRatioF());
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <future>
+
 // The picture in `file` decoded at the size it is shown (in logical pixels, for a screen of the
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
@@ -31,6 +34,11 @@ public:
     {
     }
 
+    // Starts decoding the picture for a control just given `size`, before it is first drawn:
+    // on a desktop beside the window's own work until its first frame. Does nothing once it
+    // has been decoded or prepared. Should the control be drawn at another size after all,
+    // that decoding is counted and not used.
+    void prepare(QSize size, qreal devicePixelRatio);
     // The picture for a control of `size` on a screen of `devicePixelRatio`, decoding it first
     // if it was not decoded for just that size.
     const QPixmap &at(QSize size, qreal devicePixelRatio);
@@ -42,12 +50,22 @@ public:
     int decodes() const { return m_decodes; }
 
 private:
+    // The size the picture is decoded at for a control of `pixels` (the screen's).
+    QSize decodedSize(QSize pixels);
+
     QString m_file;
     Larger m_larger;
+    // The picture's own size, once read.
+    QSize m_own;
     QPixmap m_decoded;
     // What the picture was decoded for, in the screen's pixels.
     QSize m_decodedFor;
-    int m_decodes = 0;
+    // Counted by the decoding itself, which prepare() leaves to another thread.
+    std::atomic<int> m_decodes = 0;
+    // The picture that prepare() started decoding, and at what size, until at() takes it.
+    // Last, so that it is gone, its decoding finished, before the count is.
+    QSize m_preparedSize;
+    std::future<QImage> m_prepared;
 };
 
 // A picture stretched over the widget, decoded as it is painted (see ShownPicture).
@@ -64,6 +82,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Starts decoding the picture for its first frame (ShownPicture::prepare).
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ShownPicture m_picture;

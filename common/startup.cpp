@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "displayplatform.h"
+#include "heap.h"
 #include "screenreaders.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, cons
 
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 {
+    shareOneHeap();
     serveScreenReaders();
     withoutDesktop = chooseDisplayPlatforms();
     qtHandler = qInstallMessageHandler(fatalWithoutDesktop);

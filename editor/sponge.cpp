@@ -17,6 +17,14 @@ void Sponge::paintEvent(QPaintEvent *)
     m_picture.draw(painter, rect(), devicePixelRatioF());
 }
 
+void Sponge::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    // As a PictureBox does: not the size a window is shown at before it is sized.
+    if (isVisible())
+        m_picture.prepare(size(), devicePixelRatioF());
+}
+
 void Sponge::keyPressEvent(QKeyEvent *event)
 {
     // A button takes Space by itself; Enter only in a dialog.

@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QPaintEvent;
+class QResizeEvent;
 
 namespace editor {
 
@@ -20,6 +21,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Starts decoding the picture for its first frame (ShownPicture::prepare).
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
