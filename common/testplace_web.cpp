@@ -138,9 +138,11 @@ EMSCRIPTEN_BINDINGS(sentences_testplace)
     emscripten::function("sentTestFetched", &testFetched);
 }
 
-// Asks for Тест.txt in the page's folder and answers through sentTestFetched. No cache: the
-// teacher may have put a new test there a minute ago (the page's service worker falls back to
-// its copy only when the network fails). The address goes back decoded, as a person reads it.
+// Asks for Тест.txt in the page's folder and answers through sentTestFetched: the page's own
+// answer (sentAskForTest, page.html), which the game's page asks for as it opens, while the
+// program still downloads. Once that answer is there it is handed on before this returns, so
+// that the window is made before the event loop runs, as on a desktop. The address goes back
+// decoded, as a person reads it.
 EM_JS(void, fetchTestBesidePage, (), {
     const url = new URL("\u0422\u0435\u0441\u0442.txt", location.href).href;
     let shown = url;
@@ -148,11 +150,12 @@ EM_JS(void, fetchTestBesidePage, (), {
         shown = decodeURI(url);
     } catch (e) {
     }
-    fetch(url, {cache: "no-cache"})
-        .then(response => response.ok
-                  ? response.arrayBuffer().then(body => [response.status, new Uint8Array(body)])
-                  : [response.status, new Uint8Array(0)])
-        .catch(() => [0, new Uint8Array(0)])
+    const asked = typeof sentTestBesidePage === "object" ? sentTestBesidePage : null;
+    if (asked?.answer) {
+        Module.sentTestFetched(asked.answer[0], asked.answer[1], shown);
+        return;
+    }
+    (asked ? asked.asked : sentAskForTest())
         .then(([status, body]) => Module.sentTestFetched(status, body, shown));
 });
 
