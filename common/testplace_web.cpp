@@ -5,7 +5,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QEvent>
+#include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <emscripten.h>
@@ -167,6 +170,36 @@ QString addressPart(const char *name)
     return part.isEmpty() ? part : part.mid(1);
 }
 
+// Gives the window its icon back once its first frame is painted. A browser shows the icon only
+// in the title bars of the window's message boxes, which come later; made with the window, it
+// is drawn, scaled and written as a PNG for the page before the first frame.
+class IconAfterFirstFrame : public QObject
+{
+public:
+    IconAfterFirstFrame(QWidget &window, QIcon icon) : QObject(&window), m_window(window), m_icon(std::move(icon))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint) {
+            m_window.removeEventFilter(this);
+            // After the frame this paint belongs to is on the page.
+            QTimer::singleShot(0, this, [this] {
+                m_window.setWindowIcon(m_icon);
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+    QIcon m_icon;
+};
+
 } // namespace
 
 QString programFolder()
@@ -263,6 +296,10 @@ void showProgramWindow(QWidget &window)
     // Qt's browser platform hands the focus to the first text box as the window shows, whatever
     // control the window gave it (the editor's button): it goes back there.
     const QPointer<QWidget> chosen = window.focusWidget();
+    if (!window.testAttribute(Qt::WA_WState_Created) && window.testAttribute(Qt::WA_SetWindowIcon)) {
+        new IconAfterFirstFrame(window, window.windowIcon());
+        window.setWindowIcon(QIcon());
+    }
     window.showFullScreen();
     if (chosen && window.focusWidget() != chosen)
         chosen->setFocus(Qt::OtherFocusReason);
