@@ -28,7 +28,8 @@ QString programFolder();
 // Hands `ready` the pupil's test. On a desktop, Тест.txt in `folder`, read before this returns.
 // In a browser, the test in the page's link (#t=, the file's bytes in base64url; see
 // testlink.h), else Тест.txt fetched from the page's folder; `ready` then runs later, from the
-// event loop. A link that names a test it has lost never falls back to the folder's.
+// event loop, or before this returns when the page has fetched it already. A link that names a
+// test it has lost never falls back to the folder's.
 void takeTest(const QString &folder, std::function<void(const TakenTest &)> ready);
 
 // Hands the teacher's test on. On a desktop, writes Тест.txt in `folder` (throws

@@ -5,7 +5,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QEvent>
+#include <QIcon>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <emscripten.h>
@@ -138,9 +141,11 @@ EMSCRIPTEN_BINDINGS(sentences_testplace)
     emscripten::function("sentTestFetched", &testFetched);
 }
 
-// Asks for Тест.txt in the page's folder and answers through sentTestFetched. No cache: the
-// teacher may have put a new test there a minute ago (the page's service worker falls back to
-// its copy only when the network fails). The address goes back decoded, as a person reads it.
+// Asks for Тест.txt in the page's folder and answers through sentTestFetched: the page's own
+// answer (sentAskForTest, page.html), which the game's page asks for as it opens, while the
+// program still downloads. Once that answer is there it is handed on before this returns, so
+// that the window is made before the event loop runs, as on a desktop. The address goes back
+// decoded, as a person reads it.
 EM_JS(void, fetchTestBesidePage, (), {
     const url = new URL("\u0422\u0435\u0441\u0442.txt", location.href).href;
     let shown = url;
@@ -148,11 +153,12 @@ EM_JS(void, fetchTestBesidePage, (), {
         shown = decodeURI(url);
     } catch (e) {
     }
-    fetch(url, {cache: "no-cache"})
-        .then(response => response.ok
-                  ? response.arrayBuffer().then(body => [response.status, new Uint8Array(body)])
-                  : [response.status, new Uint8Array(0)])
-        .catch(() => [0, new Uint8Array(0)])
+    const asked = typeof sentTestBesidePage === "object" ? sentTestBesidePage : null;
+    if (asked?.answer) {
+        Module.sentTestFetched(asked.answer[0], asked.answer[1], shown);
+        return;
+    }
+    (asked ? asked.asked : sentAskForTest())
         .then(([status, body]) => Module.sentTestFetched(status, body, shown));
 });
 
@@ -163,6 +169,36 @@ QString addressPart(const char *name)
             emscripten::val::global("location")[name].as<std::string>());
     return part.isEmpty() ? part : part.mid(1);
 }
+
+// Gives the window its icon back once its first frame is painted. A browser shows the icon only
+// in the title bars of the window's message boxes, which come later; made with the window, it
+// is drawn, scaled and written as a PNG for the page before the first frame.
+class IconAfterFirstFrame : public QObject
+{
+public:
+    IconAfterFirstFrame(QWidget &window, QIcon icon) : QObject(&window), m_window(window), m_icon(std::move(icon))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint) {
+            m_window.removeEventFilter(this);
+            // After the frame this paint belongs to is on the page.
+            QTimer::singleShot(0, this, [this] {
+                m_window.setWindowIcon(m_icon);
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_window;
+    QIcon m_icon;
+};
 
 } // namespace
 
@@ -260,6 +296,10 @@ void showProgramWindow(QWidget &window)
     // Qt's browser platform hands the focus to the first text box as the window shows, whatever
     // control the window gave it (the editor's button): it goes back there.
     const QPointer<QWidget> chosen = window.focusWidget();
+    if (!window.testAttribute(Qt::WA_WState_Created) && window.testAttribute(Qt::WA_SetWindowIcon)) {
+        new IconAfterFirstFrame(window, window.windowIcon());
+        window.setWindowIcon(QIcon());
+    }
     window.showFullScreen();
     if (chosen && window.focusWidget() != chosen)
         chosen->setFocus(Qt::OtherFocusReason);

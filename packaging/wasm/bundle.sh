@@ -14,15 +14,17 @@ version=$3
 
 rm -rf "$dest"
 mkdir -p "$dest/licenses"
-# page APP TITLE TURN ICON: TURN is the line above the board on a page taller than wide. It
-# speaks of the game's cards, so the editor has none. ICON is the program's picture, as the
-# desktop's.
+# page APP TITLE TURN ICON TAKESTEST: TURN is the line above the board on a page taller than
+# wide. It speaks of the game's cards, so the editor has none. ICON is the program's picture,
+# as the desktop's. TAKESTEST (true or false) is whether the page asks for the test beside it
+# as it opens, for the program to take once it runs: only the game reads a test.
 page() {
     sed -e "s|@APP@|$1|g" -e "s|@TITLE@|$2|g" -e "s|@TURN@|$3|g" -e "s|@ICON@|$4|g" \
-        "$here/page.html" >"$dest/$1.html"
+        -e "s|@TAKESTEST@|$5|g" "$here/page.html" >"$dest/$1.html"
 }
-page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими" icon
-page sentedit "Речення — редактор тесту" "" editor-icon
+page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими" icon \
+    true
+page sentedit "Речення — редактор тесту" "" editor-icon false
 cp "$here/index.html" "$dest/"
 # Each program's icon at the two sizes a tablet's home screen asks for, drawn from its own
 # picture; the smaller is the tab's too.

@@ -38,9 +38,13 @@ function(sent_add_web_files)
         get_filename_component(name "${file}" NAME)
         set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
     endforeach()
-    qt_add_resources(sentplay playerfonts PREFIX /fonts/classroom FILES ${bookman})
-    qt_add_resources(sentedit editorfonts PREFIX /fonts/classroom FILES ${times})
-    qt_add_resources(sentui webtexts PREFIX /translations FILES ${texts})
+    # Kept uncompressed: inflating them would be part of every start, while the host's brotli
+    # packs them as well as rcc's zlib does, with the rest of the program.
+    qt_add_resources(sentplay playerfonts PREFIX /fonts/classroom FILES ${bookman}
+        OPTIONS -no-compress)
+    qt_add_resources(sentedit editorfonts PREFIX /fonts/classroom FILES ${times}
+        OPTIONS -no-compress)
+    qt_add_resources(sentui webtexts PREFIX /translations FILES ${texts} OPTIONS -no-compress)
 
     # The editor's page shows the pupils' link as a QR code, made by Debian's qr-code-generator
     # (packaging/wasm/qrcodegen.sh fetches its source).
