@@ -192,7 +192,8 @@ function pairsLeft(k) {
 }
 
 // The controls of Qt's screen-reader layer in the page's order: each one's name, whether it is
-// hidden from a screen reader (a card no longer on the board), and which one has the focus.
+// hidden (a card no longer on the board), whether Tab can come to it, which one has the focus,
+// and what else has it where none has (the score's line, or nothing: the page itself).
 async function layerControls() {
     return page.evaluate(() => {
         const controls = [];
@@ -209,8 +210,10 @@ async function layerControls() {
         while (focused?.shadowRoot?.activeElement)
             focused = focused.shadowRoot.activeElement;
         return { names: controls.map(control => control.textContent),
-                 hidden: controls.map(control => control.ariaHidden === 'true'),
-                 at: controls.indexOf(focused) };
+                 hidden: controls.map(control => control.ariaHidden === 'true' || control.hidden),
+                 takesFocus: controls.map(control => control.checkVisibility() && !control.disabled),
+                 at: controls.indexOf(focused),
+                 elsewhere: `${focused?.tagName} ${focused?.value ?? ''}` };
     });
 }
 
@@ -291,8 +294,29 @@ async function playedByKeys() {
     await until(async () => (await layerControls()).names.filter(name => name.startsWith('Н')).length === 24,
                 async () => `no 24 cards in the layer: ${JSON.stringify(await layerControls())}`);
 
-    // Tab or Shift+Tab, whichever way the control lies in the page, until the control named
-    // `name` has the focus; Orca reads each card the focus comes to, by its name.
+    // Tab or Shift+Tab, whichever way the control lies in the page from where the focus is or
+    // last was, until the control named `name` has the focus; Orca reads each card the focus
+    // comes to, by its name. A card joined into a sentence leaves the board with the focus it
+    // had, and Tab goes on from its place; past the last card it comes to the score's lines.
+    let last = -1;
+    // Presses `key` and waits until the focus moves; a card it comes to must be on the board,
+    // and Orca must read it. Returns where the focus is then.
+    const step = async key => {
+        const before = await layerControls();
+        orca.mark();
+        await press(key);
+        const now = await until(async () => {
+            const controls = await layerControls();
+            return controls.at !== before.at || controls.elsewhere !== before.elsewhere ? controls : null;
+        }, `the focus stayed on ${before.at >= 0 ? before.names[before.at] : before.elsewhere}`);
+        if (now.at >= 0) {
+            // Never where Orca has nothing to say.
+            assert.ok(!now.hidden[now.at], `Tab stopped on ${now.names[now.at]}, no longer on the board`);
+            await orca.hear(said => said === `${now.names[now.at]} звичайна кнопка.`.replace(/\s+/g, ' '),
+                            `the card ${now.names[now.at]}`);
+        }
+        return now;
+    };
     const tabTo = async name => {
         for (let steps = 0; steps < 40; ++steps) {
             const { names, at } = await layerControls();
@@ -300,16 +324,9 @@ async function playedByKeys() {
             assert.ok(target >= 0, `no control named ${name}: ${JSON.stringify(names)}`);
             if (at === target)
                 return;
-            orca.mark();
-            await press(at >= 0 && at > target ? 'shift+Tab' : 'Tab');
-            const now = await until(async () => {
-                const controls = await layerControls();
-                return controls.at !== at && controls.at >= 0 ? controls : null;
-            }, `the focus stayed on ${at >= 0 ? names[at] : 'no control'}`);
-            // A card no longer on the board is hidden from Orca, which has no name for it.
-            if (!now.hidden[now.at])
-                await orca.hear(said => said === `${now.names[now.at]} звичайна кнопка.`.replace(/\s+/g, ' '),
-                                `the card ${now.names[now.at]}`);
+            if (at >= 0)
+                last = at;
+            await step(last > target ? 'shift+Tab' : 'Tab');
         }
         assert.fail(`the focus never came to ${name}`);
     };
@@ -327,4 +344,15 @@ async function playedByKeys() {
                             : `речення складено. Усі речення складено, гру закінчено. ${score}`;
         await orca.hear(said => said === told, `the join of sentence ${k}: ${told}`);
     }
+
+    // After the game Shift+Tab goes back over the board from the last ending's place: the
+    // sentences, each read, and never a card that has left.
+    let cards = 0;
+    for (let steps = 0; steps < 12; ++steps)
+        cards += (await step('shift+Tab')).at >= 0 ? 1 : 0;
+    assert.ok(cards >= 6, `Shift+Tab came to ${cards} cards of the board in 12 presses`);
+    // Nor can Tab come to one anywhere in the page.
+    const end = await layerControls();
+    assert.deepEqual(end.names.filter((name, i) => end.hidden[i] && end.takesFocus[i]), [],
+                     'cards no longer on the board still take the focus');
 }
