@@ -9,12 +9,13 @@ import assert from 'node:assert/strict';
 import { execFile, execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
 import puppeteer from 'puppeteer-core';
+
+import { types, unpackedSite } from './site.mjs';
 
 const zip = process.env.SENT_WEB_ZIP;
 const screenshots = process.env.SENT_SCREENSHOTS;
@@ -36,15 +37,6 @@ let server;
 let browser;
 let page;
 let orca;
-
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
-    '.wasm': 'application/wasm',
-    '.txt': 'text/plain',
-    '.webmanifest': 'application/manifest+json',
-    '.png': 'image/png',
-};
 
 function serve(request, response) {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).slice(1);
@@ -225,11 +217,7 @@ async function screenshot(name) {
 }
 
 before(async () => {
-    assert.ok(zip && fs.existsSync(zip), `the browser's download is missing: ${zip}`);
-    work = fs.mkdtempSync(path.join(os.tmpdir(), 'sentences-orca-'));
-    execFileSync('python3', ['-m', 'zipfile', '-e', zip, path.join(work, 'unpacked')]);
-    const [folder] = fs.readdirSync(path.join(work, 'unpacked'));
-    site = path.join(work, 'unpacked', folder);
+    ({ work, site } = unpackedSite(zip, 'orca'));
     server = http.createServer(serve);
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     // A Ukrainian classroom's keyboard has the Latin layout first, beside the Ukrainian one:

@@ -9,12 +9,13 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
+
+import { types, unpackedSite } from './site.mjs';
 
 const zip = process.env.SENT_WEB_ZIP;
 const desktopSave = process.env.SENT_DESKTOP_SAVE;
@@ -61,16 +62,6 @@ let customTest = null;
 // Whether the network is gone: then every request fails as on a tablet whose Wi-Fi dropped.
 let offline = false;
 
-const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
-    '.wasm': 'application/wasm',
-    '.txt': 'text/plain',
-    '.webmanifest': 'application/manifest+json',
-    '.png': 'image/png',
-    '.ico': 'image/vnd.microsoft.icon',
-};
-
 // /site/ is the folder as a teacher puts it on a host; /bare/ the same without Тест.txt;
 // /custom/ the same with customTest as Тест.txt; /cut-off/ the same where the connection drops
 // when Тест.txt is asked for, as when the network goes; /offline/ the folder as /site/, for a
@@ -101,11 +92,7 @@ function serve(request, response) {
 }
 
 before(async () => {
-    assert.ok(zip && fs.existsSync(zip), `the browser's download is missing: ${zip}`);
-    work = fs.mkdtempSync(path.join(os.tmpdir(), 'sentences-web-'));
-    execFileSync('python3', ['-m', 'zipfile', '-e', zip, path.join(work, 'unpacked')]);
-    const [folder] = fs.readdirSync(path.join(work, 'unpacked'));
-    site = path.join(work, 'unpacked', folder);
+    ({ work, site } = unpackedSite(zip, 'web'));
     server = http.createServer(serve);
     await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
     origin = `http://127.0.0.1:${server.address().port}`;
