@@ -269,10 +269,18 @@ async function playedByKeys() {
     });
     [page] = await browser.pages();
 
-    // The program gives the page's focus to its own text field, where Orca types rather than
-    // reads; Orca's command for reading the page (Insert+A) leaves it, and B goes to the next
-    // button: the layer's, the first control of the program.
-    await orca.hear(said => said === 'Режим фокусування', 'that it types into the program', ProgramStart);
+    // The program, once it runs, gives the page's focus to its own text field (an entry), where
+    // Orca types rather than reads; Orca's command for reading the page (Insert+A) leaves it, and
+    // B goes to the next button: the layer's, the first control of the program. While the
+    // program still loads, Orca may type into its canvas as well, which is not yet the program.
+    await until(() => page.evaluate(() => document.activeElement instanceof HTMLInputElement),
+                'the program never took the page\'s focus', ProgramStart);
+    // Orca tells the entry and its mode in either order.
+    await until(() => {
+        orca.read();
+        const modes = orca.said.filter(said => said.startsWith('Режим '));
+        return orca.said.includes('запис.') && modes.at(-1) === 'Режим фокусування';
+    }, () => `Orca does not type into the program. ${orca.heard()}`);
     orca.mark();
     await press('Insert+a');
     await orca.hear(said => said === 'Режим читання', 'that it reads the page');
