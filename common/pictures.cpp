@@ -4,6 +4,7 @@
 #include "aside.h"
 
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -98,4 +99,43 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     m_picture.draw(painter, rect(), devicePixelRatioF());
+}
+
+PiecedPictureBox::PiecedPictureBox(QSize whole, const std::vector<Piece> &pieces, QWidget *parent)
+    : QWidget(parent), m_whole(whole)
+{
+    for (const Piece &piece : pieces) {
+        m_parts.push_back(piece.part);
+        m_pieces.push_back(std::make_unique<ShownPicture>(piece.file, piece.larger));
+    }
+}
+
+QRect PiecedPictureBox::shownPart(int n) const
+{
+    // Each edge scaled from the whole and rounded alone, so that pieces that meet in the whole
+    // meet on the screen too, with no gap and no overlap between them.
+    const QRect &part = m_parts[n];
+    const auto x = [this](int x) { return qRound(qreal(x) * width() / m_whole.width()); };
+    const auto y = [this](int y) { return qRound(qreal(y) * height() / m_whole.height()); };
+    return QRect(QPoint(x(part.left()), y(part.top())),
+                 QPoint(x(part.left() + part.width()) - 1, y(part.top() + part.height()) - 1));
+}
+
+void PiecedPictureBox::resizeEvent(QResizeEvent *)
+{
+    // As a PictureBox does: not the size a window is shown at before it is sized.
+    if (isVisible())
+        for (int n = 0; n < pieces(); ++n)
+            m_pieces[n]->prepare(shownPart(n).size(), devicePixelRatioF());
+}
+
+void PiecedPictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    for (int n = 0; n < pieces(); ++n) {
+        const QRect target = shownPart(n);
+        // A piece the paint does not reach is neither drawn nor decoded for it.
+        if (event->region().intersects(target))
+            m_pieces[n]->draw(painter, target, devicePixelRatioF());
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
+#include <vector>
 
 // The picture in `file` decoded at the size it is shown (in logical pixels, for a screen of the
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
@@ -87,4 +89,42 @@ protected:
 
 private:
     ShownPicture m_picture;
+};
+
+// A picture drawn from pieces, each a file of its own drawn over its part of the whole: a
+// large picture whose middle is a soft gradient keeps that middle at a few of its pixels and
+// only its sharp edges at full size (each piece a ShownPicture).
+class PiecedPictureBox : public QWidget
+{
+public:
+    // A piece: its file, its place in the whole, in the whole's own pixels, and how much of it
+    // is kept where it shows larger than its own pixels.
+    struct Piece
+    {
+        QString file;
+        QRect part;
+        ShownPicture::Larger larger = ShownPicture::Larger::Stretch;
+    };
+
+    // `whole` is the size of the picture the pieces are cut from, which they cover together.
+    PiecedPictureBox(QSize whole, const std::vector<Piece> &pieces, QWidget *parent);
+
+    // How many pieces the picture has.
+    int pieces() const { return int(m_pieces.size()); }
+    // Where piece n lies in the widget, in its own coordinates.
+    QRect shownPart(int n) const;
+    // Piece n as last decoded, in the screen's pixels; null before it is first drawn.
+    const QPixmap &decoded(int n) const { return m_pieces[n]->decoded(); }
+    // How many times piece n has been decoded.
+    int decodes(int n) const { return m_pieces[n]->decodes(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // Starts decoding the pieces for their first frame (ShownPicture::prepare).
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSize m_whole;
+    std::vector<QRect> m_parts;
+    std::vector<std::unique_ptr<ShownPicture>> m_pieces;
 };

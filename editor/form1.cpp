@@ -166,8 +166,25 @@ void Form1::createBoardAndInstructions()
 
     // Decoded as it is painted, so at the window's final size, not first at the design's. A
     // window-sized copy of the board would be most of the editor's memory (some 23 MB on a 4K
-    // screen), so above its own 1298 x 893 pixels it is stretched as it is painted.
-    m_board = new PictureBox(QStringLiteral(":/pictures/chalkboard.jpg"), this, ShownPicture::Larger::Stretch);
+    // screen), so above its own 1298 x 893 pixels it is stretched as it is painted. Even those
+    // pixels would be most of it (4.5 MB), so it is kept in the pieces assets/render.sh cuts
+    // from its drawing: the frame and the chalk tray at full size around the slate, whose soft
+    // gradient and blurred smudges look the same stretched from a quarter of their pixels. The
+    // frame's two sides, narrow and tall, are decoded at the size they show, a few pixels more
+    // than their own: stretching costs so much more for each of their short rows.
+    const auto piece = [](int left, int top, int width, int height, const char *type = "jpg",
+                          ShownPicture::Larger larger = ShownPicture::Larger::Stretch) {
+        return PiecedPictureBox::Piece{QStringLiteral(":/pictures/chalkboard-%1-%2-%3-%4.%5")
+                                               .arg(left).arg(top).arg(width).arg(height)
+                                               .arg(QLatin1String(type)),
+                                       QRect(left, top, width, height), larger};
+    };
+    const auto decoded = ShownPicture::Larger::Decode;
+    m_board = new PiecedPictureBox(QSize(1298, 893),
+                                   {piece(0, 0, 1298, 48), piece(0, 48, 48, 764, "jpg", decoded),
+                                    piece(48, 48, 1212, 764, "png"), piece(1260, 48, 38, 764, "jpg", decoded),
+                                    piece(0, 812, 1298, 81)},
+                                   this);
     m_board->setObjectName(QStringLiteral("Image1"));
     place(m_board, 0, 0, 15255, 9855);
 

@@ -12,7 +12,7 @@
 
 class Announcer;
 class OutlineFrame;
-class PictureBox;
+class PiecedPictureBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -112,7 +112,7 @@ private:
         qreal points;
     };
     QList<Placed> m_placed;
-    PictureBox *m_board = nullptr;
+    PiecedPictureBox *m_board = nullptr;
     QPlainTextEdit *m_text1 = nullptr;
     // Boxes 2..24; index 0 and 1 stay empty so that a box keeps its own number.
     std::array<QLineEdit *, TestEntryCount + 1> m_lines{};

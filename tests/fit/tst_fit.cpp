@@ -392,15 +392,28 @@ void FitTest::editorFitsItsWindow()
         if (control.points > 0)
             QCOMPARE(widget->font().pointSizeF(), control.points * fit.factor);
     }
-    // Decoded once, though the window was made at its design size and shown at another: at the
-    // size shown, in device pixels, or at its own 1298 x 893 where it shows larger, stretched
-    // as it is painted.
-    auto *chalkboard = window.findChild<PictureBox *>(QStringLiteral("Image1"));
+    // Each piece of the board decoded once, though the window was made at its design size and
+    // shown at another: at the size its part shows, in device pixels, or, for those stretched as
+    // they are painted, at its own where it shows larger. The pieces cover the board whole.
+    auto *chalkboard = window.findChild<PiecedPictureBox *>(QStringLiteral("Image1"));
     QVERIFY(chalkboard);
-    const QSize pixels = chalkboard->size() * window.devicePixelRatioF();
-    QCOMPARE(chalkboard->decoded().size(),
-             pixels.width() > 1298 || pixels.height() > 893 ? QSize(1298, 893) : pixels);
-    QCOMPARE(chalkboard->decodes(), 1);
+    QCOMPARE(chalkboard->pieces(), 5);
+    QRegion covered;
+    int pieceArea = 0;
+    for (int n = 0; n < chalkboard->pieces(); ++n) {
+        const QRect part = chalkboard->shownPart(n);
+        covered += part;
+        pieceArea += part.width() * part.height();
+        const QSize pixels = part.size() * window.devicePixelRatioF();
+        const QSize decoded = chalkboard->decoded(n).size();
+        QVERIFY2(decoded == pixels || (decoded.width() <= pixels.width() && decoded.height() <= pixels.height()),
+                 qPrintable(QStringLiteral("piece %1: %2 x %3 for %4 x %5")
+                                    .arg(n).arg(decoded.width()).arg(decoded.height())
+                                    .arg(pixels.width()).arg(pixels.height())));
+        QCOMPARE(chalkboard->decodes(n), 1);
+    }
+    QCOMPARE(covered, QRegion(chalkboard->rect()));
+    QCOMPARE(pieceArea, chalkboard->width() * chalkboard->height());
     // The instruction lines start where the design puts them, on the board, as large as their
     // letters, which are set at the board's size.
     for (const auto &[name, left, top] : {std::tuple("Label1", 1680, 600), std::tuple("Label2", 720, 8400)}) {
