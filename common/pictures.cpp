@@ -131,11 +131,14 @@ void PiecedPictureBox::resizeEvent(QResizeEvent *)
 
 void PiecedPictureBox::paintEvent(QPaintEvent *event)
 {
+    // Each pixel a piece's stretching makes costs alike, and most of it may lie under controls.
+    const QRegion shown = event->region() - m_covered;
     QPainter painter(this);
+    painter.setClipRegion(shown);
     for (int n = 0; n < pieces(); ++n) {
         const QRect target = shownPart(n);
         // A piece the paint does not reach is neither drawn nor decoded for it.
-        if (event->region().intersects(target))
+        if (shown.intersects(target))
             m_pieces[n]->draw(painter, target, devicePixelRatioF());
     }
 }

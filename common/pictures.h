@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -117,6 +118,9 @@ public:
     const QPixmap &decoded(int n) const { return m_pieces[n]->decoded(); }
     // How many times piece n has been decoded.
     int decodes(int n) const { return m_pieces[n]->decodes(); }
+    // The parts of the widget, in its own coordinates, that opaque controls over it cover
+    // whole, which it need not draw.
+    void setCovered(const QRegion &covered) { m_covered = covered; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -125,6 +129,7 @@ protected:
 
 private:
     QSize m_whole;
+    QRegion m_covered;
     std::vector<QRect> m_parts;
     std::vector<std::unique_ptr<ShownPicture>> m_pieces;
 };

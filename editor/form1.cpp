@@ -353,6 +353,12 @@ void Form1::relayout()
     if (m_command1->styleSheet() != look)
         m_command1->setStyleSheet(look);
     m_command1->setMagnification(m_scale.factor());
+    // The board need not draw what the boxes cover whole, inside their frames: most of its
+    // pixels on every screen.
+    QRegion covered;
+    for (int n = 1; n <= TestEntryCount; ++n)
+        covered += box(n)->geometry().adjusted(3, 3, -3, -3).translated(-m_board->pos());
+    m_board->setCovered(covered);
     // The line under the board is cut again to its new width and letters.
     fitDoneLine();
     m_boxFrame->setMagnification(m_scale.factor());
