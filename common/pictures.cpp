@@ -104,6 +104,9 @@ void PictureBox::paintEvent(QPaintEvent *)
 PiecedPictureBox::PiecedPictureBox(QSize whole, const std::vector<Piece> &pieces, QWidget *parent)
     : QWidget(parent), m_whole(whole)
 {
+    // The pieces fill the widget whole, and what they leave out is covered by the controls over
+    // it: the window need not fill its background under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     for (const Piece &piece : pieces) {
         m_parts.push_back(piece.part);
         m_pieces.push_back(std::make_unique<ShownPicture>(piece.file, piece.larger));
