@@ -275,7 +275,9 @@ void Form1::createBoxes()
             });
             box = m_text1;
         } else {
-            auto *line = new QLineEdit(QStringLiteral("Text%1").arg(n), this);
+            // Made empty: the design's own text ("Text2" and so on), emptied by load() before
+            // the window shows, was laid out first in Qt's font and again in the box's.
+            auto *line = new QLineEdit(this);
             line->setMaxLength(std::numeric_limits<int>::max());
             connect(line, &QLineEdit::textChanged, this, [this](const QString &text) {
                 if (!text.isEmpty())
