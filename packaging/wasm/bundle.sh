@@ -44,6 +44,8 @@ for program in sentplay sentedit; do
     cp "$build/bin/$program.js" "$build/bin/$program.wasm" "$dest/"
 done
 cp "$build/bin/qtloader.js" "$dest/"
+# The pictures the pages have the browser decode while their programs download (page.html).
+cp "$root/assets/chalkboard.jpg" "$root/assets/tick.png" "$root/assets/sponge.png" "$dest/"
 cp "$root/samples/Тест.txt" "$dest/"
 # The QR code's generator carries its licence in its source.
 qrcodegen=$(sed -n 's/^SENT_QRCODEGEN:PATH=//p' "$build/CMakeCache.txt")
@@ -69,7 +71,7 @@ done
 # contents. It fetches the small files at once, and each program once its page has run it.
 files=(index.html sentplay.html sentedit.html qtloader.js sentplay.webmanifest
        sentedit.webmanifest README.txt icon-192.png icon-512.png editor-icon-192.png
-       editor-icon-512.png)
+       editor-icon-512.png chalkboard.jpg tick.png sponge.png)
 cache=$(cd "$dest" && cat "${files[@]}" sentplay.js sentplay.wasm sentedit.js sentedit.wasm \
     | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "${files[@]}")
