@@ -258,7 +258,9 @@ void Form1::createBoxes()
             });
             box = m_text1;
         } else {
-            auto *line = new QLineEdit(QStringLiteral("Text%1").arg(n), this);
+            // Made empty, as load() leaves it: a text given here would only be laid out in
+            // letters the box does not yet have, to be thrown away unseen.
+            auto *line = new QLineEdit(this);
             line->setMaxLength(std::numeric_limits<int>::max());
             connect(line, &QLineEdit::textChanged, this, [this](const QString &text) {
                 if (!text.isEmpty())
