@@ -2,24 +2,19 @@
 #include "pictures.h"
 
 #include "aside.h"
+#include "picturedecoder.h"
 
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace {
 
-// The picture in `file` at `pixels`, as the decoder makes it.
-QImage imageAtPixels(const QString &file, QSize pixels)
-{
-    QImageReader reader(file);
-    reader.setScaledSize(pixels);
-    return reader.read();
-}
-
 QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
 {
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    // An opaque picture keeps the format it was decoded in: the browser's decoder gives it in
+    // the browser canvas's own byte order, which is then copied and not converted as it is drawn.
+    const Qt::ImageConversionFlags flags = image.hasAlphaChannel() ? Qt::AutoColor : Qt::NoFormatConversion;
+    QPixmap pixmap = QPixmap::fromImage(std::move(image), flags);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
@@ -28,7 +23,7 @@ QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
 
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
 {
-    return shownPixmap(imageAtPixels(file, size * devicePixelRatio), devicePixelRatio);
+    return shownPixmap(decodedPicture(file, size * devicePixelRatio), devicePixelRatio);
 }
 
 QSize ShownPicture::decodedSize(QSize pixels)
@@ -36,7 +31,7 @@ QSize ShownPicture::decodedSize(QSize pixels)
     if (m_larger == Larger::Decode)
         return pixels;
     if (m_own.isEmpty())
-        m_own = QImageReader(m_file).size();
+        m_own = pictureSize(m_file);
     const bool larger = m_own.isValid() && (pixels.width() > m_own.width() || pixels.height() > m_own.height());
     return larger ? m_own : pixels;
 }
@@ -52,7 +47,7 @@ void ShownPicture::prepare(QSize size, qreal devicePixelRatio)
     m_preparedSize = decodedSize(size * devicePixelRatio);
     m_prepared = imageAside([this, file = m_file, pixels = m_preparedSize] {
         ++m_decodes;
-        return imageAtPixels(file, pixels);
+        return decodedPicture(file, pixels);
     });
 }
 
@@ -66,7 +61,7 @@ const QPixmap &ShownPicture::at(QSize size, qreal devicePixelRatio)
             m_decoded = shownPixmap(m_prepared.get(), devicePixelRatio);
         } else {
             m_prepared = {}; // prepared for a size it is not shown at (waits for its decoding)
-            m_decoded = shownPixmap(imageAtPixels(m_file, decoded), devicePixelRatio);
+            m_decoded = shownPixmap(decodedPicture(m_file, decoded), devicePixelRatio);
             ++m_decodes;
         }
         m_decodedFor = pixels;

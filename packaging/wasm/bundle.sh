@@ -44,6 +44,11 @@ for program in sentplay sentedit; do
     cp "$build/bin/$program.js" "$build/bin/$program.wasm" "$dest/"
 done
 cp "$build/bin/qtloader.js" "$dest/"
+# The pictures the pages have the browser decode while their programs download (page.html).
+# The editor's board is the pieces its window draws (see its Form1), the player's the whole.
+pictures=(chalkboard.jpg tick.png sponge.png chalkboard-0-0-1298-48.jpg chalkboard-0-48-48-764.jpg
+          chalkboard-48-48-1212-764.png chalkboard-1260-48-38-764.jpg chalkboard-0-812-1298-81.jpg)
+cp "${pictures[@]/#/$root/assets/}" "$dest/"
 cp "$root/samples/Тест.txt" "$dest/"
 # The QR code's generator carries its licence in its source.
 qrcodegen=$(sed -n 's/^SENT_QRCODEGEN:PATH=//p' "$build/CMakeCache.txt")
@@ -69,7 +74,7 @@ done
 # contents. It fetches the small files at once, and each program once its page has run it.
 files=(index.html sentplay.html sentedit.html qtloader.js sentplay.webmanifest
        sentedit.webmanifest README.txt icon-192.png icon-512.png editor-icon-192.png
-       editor-icon-512.png)
+       editor-icon-512.png "${pictures[@]}")
 cache=$(cd "$dest" && cat "${files[@]}" sentplay.js sentplay.wasm sentedit.js sentedit.wasm \
     | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "${files[@]}")
