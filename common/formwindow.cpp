@@ -13,11 +13,13 @@ void dressFormWindow(QWidget &window, const QString &caption, const QString &ico
 {
     window.setObjectName(QStringLiteral("Form1"));
     window.setWindowTitle(caption);
-    // The large picture serves a task bar or a window list that shows icons above 32 pixels.
-    QIcon pictures;
-    pictures.addFile(QStringLiteral(":/pictures/%1.png").arg(icon));
-    pictures.addFile(QStringLiteral(":/pictures/%1-128.png").arg(icon));
-    window.setWindowIcon(pictures);
+    giveWindowIcon(window, [icon] {
+        // The large picture serves a task bar or a window list that shows icons above 32 pixels.
+        QIcon pictures;
+        pictures.addFile(QStringLiteral(":/pictures/%1.png").arg(icon));
+        pictures.addFile(QStringLiteral(":/pictures/%1-128.png").arg(icon));
+        return pictures;
+    });
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, fromBgr(backColour));
     window.setPalette(palette);

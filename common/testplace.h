@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QIcon;
 class QWidget;
 
 // Where the test comes from, where it goes, how the window meets the screen and where the
@@ -55,6 +56,11 @@ QString emptyTestQuestion(const QString &folder, const QStringList &entries);
 // Shows the program's one window: maximised on a desktop; in a browser filling the page
 // without a title bar, since the page is the window there.
 void showProgramWindow(QWidget &window);
+
+// Gives `window` the icon that `make` makes: on a desktop at once; in a browser once the
+// window's first frame is painted, since the icon shows there only in the title bars of its
+// message boxes, which come later, and making it (decoding its pictures) would delay that frame.
+void giveWindowIcon(QWidget &window, const std::function<QIcon()> &make);
 
 // The smallest the board is drawn, against its design size. On a desktop half: below that it
 // would no longer be read or played, so a smaller window cuts it instead. In a browser no

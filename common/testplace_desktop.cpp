@@ -2,6 +2,7 @@
 #include "testplace.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QWidget>
 
@@ -55,6 +56,11 @@ QString emptyTestQuestion(const QString &folder, const QStringList &entries)
 void showProgramWindow(QWidget &window)
 {
     window.showMaximized();
+}
+
+void giveWindowIcon(QWidget &window, const std::function<QIcon()> &make)
+{
+    window.setWindowIcon(make());
 }
 
 QString travellingFontsFolder()

@@ -170,13 +170,12 @@ QString addressPart(const char *name)
     return part.isEmpty() ? part : part.mid(1);
 }
 
-// Gives the window its icon back once its first frame is painted. A browser shows the icon only
-// in the title bars of the window's message boxes, which come later; made with the window, it
-// is drawn, scaled and written as a PNG for the page before the first frame.
+// Gives the window its icon once its first frame is painted (see giveWindowIcon).
 class IconAfterFirstFrame : public QObject
 {
 public:
-    IconAfterFirstFrame(QWidget &window, QIcon icon) : QObject(&window), m_window(window), m_icon(std::move(icon))
+    IconAfterFirstFrame(QWidget &window, std::function<QIcon()> make)
+        : QObject(&window), m_window(window), m_make(std::move(make))
     {
         window.installEventFilter(this);
     }
@@ -188,7 +187,7 @@ protected:
             m_window.removeEventFilter(this);
             // After the frame this paint belongs to is on the page.
             QTimer::singleShot(0, this, [this] {
-                m_window.setWindowIcon(m_icon);
+                m_window.setWindowIcon(m_make());
                 deleteLater();
             });
         }
@@ -197,7 +196,7 @@ protected:
 
 private:
     QWidget &m_window;
-    QIcon m_icon;
+    std::function<QIcon()> m_make;
 };
 
 } // namespace
@@ -291,15 +290,18 @@ QString emptyTestQuestion(const QString &, const QStringList &entries)
                  : QString();
 }
 
+void giveWindowIcon(QWidget &window, const std::function<QIcon()> &make)
+{
+    // Made, not only set, after the first frame: made with the window, it was decoded, drawn,
+    // scaled and written as a PNG for the page before that frame.
+    new IconAfterFirstFrame(window, make);
+}
+
 void showProgramWindow(QWidget &window)
 {
     // Qt's browser platform hands the focus to the first text box as the window shows, whatever
     // control the window gave it (the editor's button): it goes back there.
     const QPointer<QWidget> chosen = window.focusWidget();
-    if (!window.testAttribute(Qt::WA_WState_Created) && window.testAttribute(Qt::WA_SetWindowIcon)) {
-        new IconAfterFirstFrame(window, window.windowIcon());
-        window.setWindowIcon(QIcon());
-    }
     window.showFullScreen();
     if (chosen && window.focusWidget() != chosen)
         chosen->setFocus(Qt::OtherFocusReason);
