@@ -5,12 +5,13 @@
 #include <QSize>
 #include <QString>
 
-// Where the pictures the programs show are decoded. One build per platform:
-// picturedecoder_desktop.cpp (Qt's own decoders) and picturedecoder_web.cpp (the browser's,
-// which the page sets to work on its pictures while the program still downloads, falling back
-// to Qt's).
+// Pictures decoded ahead, before the program asks for them. One build per platform:
+// picturedecoder_desktop.cpp (none: Qt's decoders decode each as it is needed) and
+// picturedecoder_web.cpp (the browser's, which the page sets to work on its pictures while the
+// program still downloads).
 
-// The picture in `file` (a file or a resource) decoded at `pixels`; null if it cannot be read.
-QImage decodedPicture(const QString &file, QSize pixels);
-// The own size of the picture in `file`, without decoding it; invalid if it cannot be read.
-QSize pictureSize(const QString &file);
+// The picture in `file` (a file or a resource) at `pixels`, from what was decoded ahead; null
+// where nothing was.
+QImage decodedAhead(const QString &file, QSize pixels);
+// The own size of the picture in `file`, where it was decoded ahead; invalid where it was not.
+QSize sizeDecodedAhead(const QString &file);

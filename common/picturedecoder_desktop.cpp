@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturedecoder.h"
 
-#include <QImageReader>
-
-QImage decodedPicture(const QString &file, QSize pixels)
+QImage decodedAhead(const QString &, QSize)
 {
-    // A JPEG decoder scales while it decodes, far faster than decoding it whole.
-    QImageReader reader(file);
-    reader.setScaledSize(pixels);
-    return reader.read();
+    return {};
 }
 
-QSize pictureSize(const QString &file)
+QSize sizeDecodedAhead(const QString &)
 {
-    return QImageReader(file).size();
+    return {};
 }

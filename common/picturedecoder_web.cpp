@@ -2,7 +2,6 @@
 #include "picturedecoder.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <emscripten.h>
 
@@ -47,30 +46,26 @@ QByteArray pageName(const QString &file)
 
 } // namespace
 
-QImage decodedPicture(const QString &file, QSize pixels)
+QImage decodedAhead(const QString &file, QSize pixels)
 {
     const QByteArray name = pageName(file);
     int own[2] = {0, 0};
     pagePictureSize(name.constData(), own);
-    if (own[0] > 0 && own[1] > 0) {
-        const QSize size = pixels.isEmpty() ? QSize(own[0], own[1]) : pixels;
-        // A JPEG has no transparency, and said so it is drawn as Qt's own decoder's would be.
-        const bool opaque = name.endsWith(".jpg") || name.endsWith(".jpeg");
-        QImage image(size, opaque ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
-        if (!image.isNull() && image.bytesPerLine() == size.width() * 4
-            && drawPagePicture(name.constData(), size.width(), size.height(), image.bits()))
-            return image;
-    }
-    QImageReader reader(file);
-    reader.setScaledSize(pixels);
-    return reader.read();
+    if (own[0] <= 0 || own[1] <= 0)
+        return {};
+    const QSize size = pixels.isEmpty() ? QSize(own[0], own[1]) : pixels;
+    // A JPEG has no transparency, and said so it is drawn as Qt's own decoder's would be.
+    const bool opaque = name.endsWith(".jpg") || name.endsWith(".jpeg");
+    QImage image(size, opaque ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
+    if (image.isNull() || image.bytesPerLine() != size.width() * 4
+        || !drawPagePicture(name.constData(), size.width(), size.height(), image.bits()))
+        return {};
+    return image;
 }
 
-QSize pictureSize(const QString &file)
+QSize sizeDecodedAhead(const QString &file)
 {
     int size[2] = {0, 0};
     pagePictureSize(pageName(file).constData(), size);
-    if (size[0] > 0 && size[1] > 0)
-        return QSize(size[0], size[1]);
-    return QImageReader(file).size();
+    return size[0] > 0 && size[1] > 0 ? QSize(size[0], size[1]) : QSize();
 }

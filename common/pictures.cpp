@@ -4,10 +4,22 @@
 #include "aside.h"
 #include "picturedecoder.h"
 
+#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace {
+
+// The picture in `file` at `pixels`: as it was decoded ahead, or else by Qt's decoder.
+QImage decodedPicture(const QString &file, QSize pixels)
+{
+    QImage ahead = decodedAhead(file, pixels);
+    if (!ahead.isNull())
+        return ahead;
+    QImageReader reader(file);
+    reader.setScaledSize(pixels);
+    return reader.read();
+}
 
 QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
 {
@@ -31,7 +43,9 @@ QSize ShownPicture::decodedSize(QSize pixels)
     if (m_larger == Larger::Decode)
         return pixels;
     if (m_own.isEmpty())
-        m_own = pictureSize(m_file);
+        m_own = sizeDecodedAhead(m_file);
+    if (m_own.isEmpty())
+        m_own = QImageReader(m_file).size();
     const bool larger = m_own.isValid() && (pixels.width() > m_own.width() || pixels.height() > m_own.height());
     return larger ? m_own : pixels;
 }

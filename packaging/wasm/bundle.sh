@@ -14,17 +14,26 @@ version=$3
 
 rm -rf "$dest"
 mkdir -p "$dest/licenses"
-# page APP TITLE TURN ICON TAKESTEST: TURN is the line above the board on a page taller than
-# wide. It speaks of the game's cards, so the editor has none. ICON is the program's picture,
-# as the desktop's. TAKESTEST (true or false) is whether the page asks for the test beside it
-# as it opens, for the program to take once it runs: only the game reads a test.
+# The pictures each program shows, which its page has the browser decode while the program
+# downloads. The editor's board is the pieces its window draws (see its Form1), the player's the
+# whole.
+player_pictures=(chalkboard.jpg tick.png)
+editor_pictures=(chalkboard-0-0-1298-48.jpg chalkboard-0-48-48-764.jpg chalkboard-48-48-1212-764.png
+                 chalkboard-1260-48-38-764.jpg chalkboard-0-812-1298-81.jpg sponge.png)
+pictures=("${player_pictures[@]}" "${editor_pictures[@]}")
+# page APP TITLE TURN ICON TAKESTEST PICTURE...: TURN is the line above the board on a page
+# taller than wide. It speaks of the game's cards, so the editor has none. ICON is the program's
+# picture, as the desktop's. TAKESTEST (true or false) is whether the page asks for the test
+# beside it as it opens, for the program to take once it runs: only the game reads a test.
 page() {
+    local names
+    names=$(printf '"%s", ' "${@:6}")
     sed -e "s|@APP@|$1|g" -e "s|@TITLE@|$2|g" -e "s|@TURN@|$3|g" -e "s|@ICON@|$4|g" \
-        -e "s|@TAKESTEST@|$5|g" "$here/page.html" >"$dest/$1.html"
+        -e "s|@TAKESTEST@|$5|g" -e "s|@PICTURES@|${names%, }|g" "$here/page.html" >"$dest/$1.html"
 }
 page sentplay "Речення — гра" "Поверніть пристрій горизонтально — картки стануть більшими" icon \
-    true
-page sentedit "Речення — редактор тесту" "" editor-icon false
+    true "${player_pictures[@]}"
+page sentedit "Речення — редактор тесту" "" editor-icon false "${editor_pictures[@]}"
 cp "$here/index.html" "$dest/"
 # Each program's icon at the two sizes a tablet's home screen asks for, drawn from its own
 # picture; the smaller is the tab's too.
@@ -44,10 +53,6 @@ for program in sentplay sentedit; do
     cp "$build/bin/$program.js" "$build/bin/$program.wasm" "$dest/"
 done
 cp "$build/bin/qtloader.js" "$dest/"
-# The pictures the pages have the browser decode while their programs download (page.html).
-# The editor's board is the pieces its window draws (see its Form1), the player's the whole.
-pictures=(chalkboard.jpg tick.png sponge.png chalkboard-0-0-1298-48.jpg chalkboard-0-48-48-764.jpg
-          chalkboard-48-48-1212-764.png chalkboard-1260-48-38-764.jpg chalkboard-0-812-1298-81.jpg)
 cp "${pictures[@]/#/$root/assets/}" "$dest/"
 cp "$root/samples/Тест.txt" "$dest/"
 # The QR code's generator carries its licence in its source.
