@@ -87,11 +87,16 @@ bool accessibleTree(const QString &windowName, QList<Seen> *children, QRect *win
     return answered;
 }
 
-// A screenshot's name, with the screen it was taken on, as the runs on each screen keep theirs.
+// A screenshot's name, with the screen it was taken on and the title bars' size where it is set,
+// as the runs on each screen keep theirs (two runs share the laptop's screen).
 QString shotName(const char *what)
 {
-    return QStringLiteral("%1-%2.png")
+    QString name = QStringLiteral("%1-%2")
             .arg(QLatin1String(what), qEnvironmentVariable("SENT_SCREEN", QStringLiteral("1920x1080")));
+    const QString titlePoints = qEnvironmentVariable("SENT_TITLE_POINTS");
+    if (!titlePoints.isEmpty())
+        name += QStringLiteral("-title") + titlePoints;
+    return name + QStringLiteral(".png");
 }
 
 } // namespace
