@@ -4,6 +4,8 @@
 #include "aside.h"
 #include "picturedecoder.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@ QImage decodedPicture(const QString &file, QSize pixels)
     if (!ahead.isNull())
         return ahead;
     QImageReader reader(file);
+    readByName(reader);
     reader.setScaledSize(pixels);
     return reader.read();
 }
@@ -33,6 +36,22 @@ QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
 
 } // namespace
 
+void readByName(QImageReader &reader)
+{
+    // Left to find the format itself, Qt's reader loads every picture plugin installed to ask
+    // each whether it reads the file, even for a PNG, which it reads itself (some 2 ms at start).
+    if (auto *file = qobject_cast<QFile *>(reader.device()))
+        reader.setFormat(QFileInfo(file->fileName()).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+}
+
+QImage pictureFile(const QString &file)
+{
+    QImageReader reader(file);
+    readByName(reader);
+    return reader.read();
+}
+
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
 {
     return shownPixmap(decodedPicture(file, size * devicePixelRatio), devicePixelRatio);
@@ -44,8 +63,11 @@ QSize ShownPicture::decodedSize(QSize pixels)
         return pixels;
     if (m_own.isEmpty())
         m_own = sizeDecodedAhead(m_file);
-    if (m_own.isEmpty())
-        m_own = QImageReader(m_file).size();
+    if (m_own.isEmpty()) {
+        QImageReader reader(m_file);
+        readByName(reader);
+        m_own = reader.size();
+    }
     const bool larger = m_own.isValid() && (pixels.width() > m_own.width() || pixels.height() > m_own.height());
     return larger ? m_own : pixels;
 }

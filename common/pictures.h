@@ -13,6 +13,13 @@
 #include <memory>
 #include <vector>
 
+class QImageReader;
+
+// Has `reader` read its file in the format its name ends with, without asking its content.
+void readByName(QImageReader &reader);
+// The picture in `file` at its own size, read as readByName() has it read.
+QImage pictureFile(const QString &file);
+
 // The picture in `file` decoded at the size it is shown (in logical pixels, for a screen of the
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
