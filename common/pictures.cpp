@@ -40,8 +40,11 @@ void readByName(QImageReader &reader)
 {
     // Left to find the format itself, Qt's reader loads every picture plugin installed to ask
     // each whether it reads the file, even for a PNG, which it reads itself (some 2 ms at start).
-    if (auto *file = qobject_cast<QFile *>(reader.device()))
-        reader.setFormat(QFileInfo(file->fileName()).suffix().toLower().toLatin1());
+    const auto *file = qobject_cast<const QFile *>(reader.device());
+    const QByteArray format = file ? QFileInfo(file->fileName()).suffix().toLower().toLatin1() : QByteArray();
+    if (format.isEmpty()) // a name without a format is left to the content
+        return;
+    reader.setFormat(format);
     reader.setAutoDetectImageFormat(false);
 }
 

@@ -15,7 +15,8 @@
 
 class QImageReader;
 
-// Has `reader` read its file in the format its name ends with, without asking its content.
+// Has `reader` read its file in the format its name ends with, without asking its content; a
+// name without one leaves the format to the content.
 void readByName(QImageReader &reader);
 // The picture in `file` at its own size, read as readByName() has it read.
 QImage pictureFile(const QString &file);
