@@ -73,9 +73,9 @@ private:
     QSize m_decodedFor;
     // Counted by the decoding itself, which prepare() leaves to another thread.
     std::atomic<int> m_decodes = 0;
-    // The picture that prepare() started decoding, and at what size, until at() takes it.
-    // Last, so that it is gone, its decoding finished, before the count is.
-    QSize m_preparedSize;
+    // The picture that prepare() started decoding, and for what size (the screen's pixels),
+    // until at() takes it. Last, so that it is gone, its decoding finished, before the count is.
+    QSize m_preparedFor;
     std::future<QImage> m_prepared;
 };
 
