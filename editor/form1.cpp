@@ -253,9 +253,13 @@ void Form1::createButton()
     connect(m_command1, &QPushButton::clicked, this, &Form1::save);
     // The caption's font file is read, and its letters' tables are made, the first time it is
     // laid out at any size: some 3 ms, which the first paint would wait for. Posted, it is done
-    // as the event loop starts, while the window manager maximises the shown window.
+    // as the event loop starts, while the window manager maximises the shown window. The
+    // style's leading and the caption's letters are found apart (the common script and the
+    // Cyrillic one), and fontconfig is asked for the family's stand-ins once for each.
     QTimer::singleShot(0, m_command1, [button = m_command1] {
-        QFontMetrics(button->font()).horizontalAdvance(button->text());
+        const QFontMetrics metrics(button->font());
+        metrics.leading();
+        metrics.horizontalAdvance(button->text());
     });
 }
 
