@@ -2,9 +2,11 @@
 #include "formwindow.h"
 
 #include "colours.h"
+#include "pictures.h"
 #include "testplace.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QtMath>
 #include <QWidget>
 
@@ -16,8 +18,8 @@ void dressFormWindow(QWidget &window, const QString &caption, const QString &ico
     giveWindowIcon(window, [icon] {
         // The large picture serves a task bar or a window list that shows icons above 32 pixels.
         QIcon pictures;
-        pictures.addFile(QStringLiteral(":/pictures/%1.png").arg(icon));
-        pictures.addFile(QStringLiteral(":/pictures/%1-128.png").arg(icon));
+        pictures.addPixmap(QPixmap::fromImage(pictureFile(QStringLiteral(":/pictures/%1.png").arg(icon))));
+        pictures.addPixmap(QPixmap::fromImage(pictureFile(QStringLiteral(":/pictures/%1-128.png").arg(icon))));
         return pictures;
     });
     QPalette palette = window.palette();

@@ -4,6 +4,8 @@
 #include "aside.h"
 #include "picturedecoder.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@ QImage decodedPicture(const QString &file, QSize pixels)
     if (!ahead.isNull())
         return ahead;
     QImageReader reader(file);
+    readByName(reader);
     reader.setScaledSize(pixels);
     return reader.read();
 }
@@ -33,21 +36,59 @@ QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
 
 } // namespace
 
+void readByName(QImageReader &reader)
+{
+    // Left to find the format itself, Qt's reader loads every picture plugin installed to ask
+    // each whether it reads the file, even for a PNG, which it reads itself (some 2 ms at start).
+    const auto *file = qobject_cast<const QFile *>(reader.device());
+    const QByteArray format = file ? QFileInfo(file->fileName()).suffix().toLower().toLatin1() : QByteArray();
+    if (format.isEmpty()) // a name without a format is left to the content
+        return;
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
+QImage pictureFile(const QString &file)
+{
+    QImageReader reader(file);
+    readByName(reader);
+    return reader.read();
+}
+
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
 {
     return shownPixmap(decodedPicture(file, size * devicePixelRatio), devicePixelRatio);
 }
+
+namespace {
+
+// The own size of the picture in `file`: as decoded ahead, or else as its file's header gives it.
+QSize ownSize(const QString &file)
+{
+    const QSize ahead = sizeDecodedAhead(file);
+    if (!ahead.isEmpty())
+        return ahead;
+    QImageReader reader(file);
+    readByName(reader);
+    return reader.size();
+}
+
+// The size a stretched picture of size `own` is kept at for `pixels`: never above its own.
+QSize stretchedSize(QSize own, QSize pixels)
+{
+    const bool larger = own.isValid() && (pixels.width() > own.width() || pixels.height() > own.height());
+    return larger ? own : pixels;
+}
+
+} // namespace
 
 QSize ShownPicture::decodedSize(QSize pixels)
 {
     if (m_larger == Larger::Decode)
         return pixels;
     if (m_own.isEmpty())
-        m_own = sizeDecodedAhead(m_file);
-    if (m_own.isEmpty())
-        m_own = QImageReader(m_file).size();
-    const bool larger = m_own.isValid() && (pixels.width() > m_own.width() || pixels.height() > m_own.height());
-    return larger ? m_own : pixels;
+        m_own = ownSize(m_file);
+    return stretchedSize(m_own, pixels);
 }
 
 void ShownPicture::prepare(QSize size, qreal devicePixelRatio)
@@ -58,10 +99,12 @@ void ShownPicture::prepare(QSize size, qreal devicePixelRatio)
     // decodes none that it does not show.
     if (m_prepared.valid() || !m_decoded.isNull())
         return;
-    m_preparedSize = decodedSize(size * devicePixelRatio);
-    m_prepared = imageAside([this, file = m_file, pixels = m_preparedSize] {
+    // A stretched picture's own size is read there too: reading a JPEG's here would load Qt's
+    // JPEG decoder on the window's thread, in the middle of its layout.
+    m_preparedFor = size * devicePixelRatio;
+    m_prepared = imageAside([this, file = m_file, larger = m_larger, pixels = m_preparedFor] {
         ++m_decodes;
-        return decodedPicture(file, pixels);
+        return decodedPicture(file, larger == Larger::Decode ? pixels : stretchedSize(ownSize(file), pixels));
     });
 }
 
@@ -70,12 +113,11 @@ const QPixmap &ShownPicture::at(QSize size, qreal devicePixelRatio)
     const QSize pixels = size * devicePixelRatio;
     if (m_decoded.isNull() || m_decodedFor != pixels || m_decoded.devicePixelRatio() != devicePixelRatio) {
         m_decoded = QPixmap(); // before the next one is made, so that the two are never held at once
-        const QSize decoded = decodedSize(pixels);
-        if (m_prepared.valid() && m_preparedSize == decoded) {
+        if (m_prepared.valid() && (m_preparedFor == pixels || decodedSize(m_preparedFor) == decodedSize(pixels))) {
             m_decoded = shownPixmap(m_prepared.get(), devicePixelRatio);
         } else {
             m_prepared = {}; // prepared for a size it is not shown at (waits for its decoding)
-            m_decoded = shownPixmap(decodedPicture(m_file, decoded), devicePixelRatio);
+            m_decoded = shownPixmap(decodedPicture(m_file, decodedSize(pixels)), devicePixelRatio);
             ++m_decodes;
         }
         m_decodedFor = pixels;

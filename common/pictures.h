@@ -13,6 +13,14 @@
 #include <memory>
 #include <vector>
 
+class QImageReader;
+
+// Has `reader` read its file in the format its name ends with, without asking its content; a
+// name without one leaves the format to the content.
+void readByName(QImageReader &reader);
+// The picture in `file` at its own size, read as readByName() has it read.
+QImage pictureFile(const QString &file);
+
 // The picture in `file` decoded at the size it is shown (in logical pixels, for a screen of the
 // given pixel ratio): a JPEG decoder scales while it decodes, far faster than decoding it whole.
 QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio);
@@ -65,9 +73,9 @@ private:
     QSize m_decodedFor;
     // Counted by the decoding itself, which prepare() leaves to another thread.
     std::atomic<int> m_decodes = 0;
-    // The picture that prepare() started decoding, and at what size, until at() takes it.
-    // Last, so that it is gone, its decoding finished, before the count is.
-    QSize m_preparedSize;
+    // The picture that prepare() started decoding, and for what size (the screen's pixels),
+    // until at() takes it. Last, so that it is gone, its decoding finished, before the count is.
+    QSize m_preparedFor;
     std::future<QImage> m_prepared;
 };
 

@@ -4,6 +4,7 @@
 #include "displayplatform.h"
 #include "heap.h"
 #include "screenreaders.h"
+#include "systemfonts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,6 +40,7 @@ void fatalWithoutDesktop(QtMsgType type, const QMessageLogContext &context, cons
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 {
     shareOneHeap();
+    readSystemFontsAside();
     serveScreenReaders();
     withoutDesktop = chooseDisplayPlatforms();
     qtHandler = qInstallMessageHandler(fatalWithoutDesktop);

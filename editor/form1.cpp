@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QStyleFactory>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -249,6 +251,16 @@ void Form1::createButton()
     m_command1->setAutoDefault(true);
     place(m_command1, 2040, 8880, 5655, 555, ButtonPoints);
     connect(m_command1, &QPushButton::clicked, this, &Form1::save);
+    // The caption's font file is read, and its letters' tables are made, the first time it is
+    // laid out at any size: some 3 ms, which the first paint would wait for. Posted, it is done
+    // as the event loop starts, while the window manager maximises the shown window. The
+    // style's leading and the caption's letters are found apart (the common script and the
+    // Cyrillic one), and fontconfig is asked for the family's stand-ins once for each.
+    QTimer::singleShot(0, m_command1, [button = m_command1] {
+        const QFontMetrics metrics(button->font());
+        metrics.leading();
+        metrics.horizontalAdvance(button->text());
+    });
 }
 
 void Form1::createBoxes()
