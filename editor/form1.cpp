@@ -51,16 +51,6 @@ constexpr qreal InstructionPoints = 14.25;
 constexpr qreal BoxPoints = 18;
 constexpr qreal ButtonPoints = 18;
 
-// The save button's face and caption, its caption kept `edge` pixels clear of its sides; the
-// edge itself is the button's own painting.
-QString buttonLook(int edge)
-{
-    return QStringLiteral("QPushButton { background-color: %1; color: black; border: %3px solid transparent; }"
-                          "QPushButton:disabled { color: %2; }")
-            .arg(fromBgr(0x00808080).name(), QColor(192, 192, 192).name())
-            .arg(edge);
-}
-
 // The one local file a drag brings, or an empty string when it brings anything else.
 QString droppedFile(const QMimeData *data)
 {
@@ -238,14 +228,17 @@ void Form1::createButton()
     m_command1->setFont(classroomFont(QStringLiteral("MS Sans Serif"), ButtonPoints, 700));
     m_command1->setCursor(Qt::ArrowCursor);
     // A native style may paint a push button from the system's theme whatever its palette says
-    // (Windows' own paints it white), so the button brings its own look: a flat face of its grey
-    // in a raised edge, drawn by a style sheet over Fusion and by the button, the same on every
-    // platform. The
+    // (Windows' own paints it white), so the button paints its own look, a flat face of its grey
+    // in a raised edge, with Fusion's caption and focus rectangle, the same on every platform. The
     // disabled caption is a light grey that shows the button greyed out.
     QStyle *buttonStyle = QStyleFactory::create(QStringLiteral("Fusion"));
     buttonStyle->setParent(m_command1);
     m_command1->setStyle(buttonStyle);
-    m_command1->setStyleSheet(buttonLook(RaisedButton::DesignEdge));
+    QPalette look = m_command1->palette();
+    look.setColor(QPalette::Button, fromBgr(0x00808080));
+    look.setColor(QPalette::ButtonText, Qt::black);
+    look.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(192, 192, 192));
+    m_command1->setPalette(look);
     // Outside a dialog a push button ignores Enter unless it is an auto-default one; the teacher
     // may save with Enter as well as with Space or a click.
     m_command1->setAutoDefault(true);
@@ -363,9 +356,7 @@ void Form1::relayout()
         }
     }
     // The button's edge grows and shrinks with the board, as the focus frames do.
-    const QString look = buttonLook(m_scale.toLinePixels(RaisedButton::DesignEdge));
-    if (m_command1->styleSheet() != look)
-        m_command1->setStyleSheet(look);
+    m_command1->setEdge(m_scale.toLinePixels(RaisedButton::DesignEdge));
     m_command1->setMagnification(m_scale.factor());
     // The board need not draw what the boxes cover whole, inside their frames: most of its
     // pixels on every screen.

@@ -7,10 +7,11 @@ class QPaintEvent;
 
 namespace editor {
 
-// The save button, its raised edge drawn over the style sheet's face: white above and on the
-// left, black below and on the right, the other way round while it is held down. A style sheet
-// counts an edge in whole logical pixels, which at a ratio such as 1.5 makes one side a device
-// pixel thinner than another; this edge is as wide on every side in the screen's own pixels.
+// The save button: a flat face of its palette's Button colour with its caption in ButtonText,
+// and its raised edge, white above and on the left, black below and on the right, the other way
+// round while it is held down. The caption keeps clear of the edge by whole logical pixels, as a style
+// sheet's border did; the edge itself is as wide on every side in the screen's own pixels,
+// where a style sheet's at a ratio such as 1.5 makes one side a device pixel thinner.
 class RaisedButton : public QPushButton
 {
 public:
@@ -21,12 +22,15 @@ public:
 
     // Draws the edge `factor` times as wide as at the design size, at least 1 pixel of the screen.
     void setMagnification(qreal factor);
+    // Keeps the caption `pixels` clear of the button's sides.
+    void setEdge(int pixels);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     qreal m_factor = 1.0;
+    int m_edge = DesignEdge;
 };
 
 } // namespace editor
