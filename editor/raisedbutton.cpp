@@ -11,7 +11,6 @@
 
 namespace editor {
 
-
 void RaisedButton::setMagnification(qreal factor)
 {
     m_factor = factor;
