@@ -4,7 +4,6 @@
 #include "aside.h"
 #include "picturedecoder.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPaintEvent>
@@ -12,14 +11,27 @@
 
 namespace {
 
-// The picture in `file` at `pixels`: as it was decoded ahead, or else by Qt's decoder.
+// Has `reader` read `file` in the format its name ends with, without asking its content. Left
+// to find the format itself, Qt's reader loads every picture plugin installed to ask each
+// whether it reads the file, even for a PNG, which it reads itself (some 2 ms at start).
+void readByName(QImageReader &reader, const QString &file)
+{
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    if (format.isEmpty()) // a name without a format is left to the content
+        return;
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
+// The picture in `file` at `pixels` (at its own size where `pixels` is empty): as it was decoded
+// ahead, or else by Qt's decoder.
 QImage decodedPicture(const QString &file, QSize pixels)
 {
     QImage ahead = decodedAhead(file, pixels);
     if (!ahead.isNull())
         return ahead;
     QImageReader reader(file);
-    readByName(reader);
+    readByName(reader, file);
     reader.setScaledSize(pixels);
     return reader.read();
 }
@@ -34,34 +46,6 @@ QPixmap shownPixmap(QImage image, qreal devicePixelRatio)
     return pixmap;
 }
 
-} // namespace
-
-void readByName(QImageReader &reader)
-{
-    // Left to find the format itself, Qt's reader loads every picture plugin installed to ask
-    // each whether it reads the file, even for a PNG, which it reads itself (some 2 ms at start).
-    const auto *file = qobject_cast<const QFile *>(reader.device());
-    const QByteArray format = file ? QFileInfo(file->fileName()).suffix().toLower().toLatin1() : QByteArray();
-    if (format.isEmpty()) // a name without a format is left to the content
-        return;
-    reader.setFormat(format);
-    reader.setAutoDetectImageFormat(false);
-}
-
-QImage pictureFile(const QString &file)
-{
-    QImageReader reader(file);
-    readByName(reader);
-    return reader.read();
-}
-
-QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
-{
-    return shownPixmap(decodedPicture(file, size * devicePixelRatio), devicePixelRatio);
-}
-
-namespace {
-
 // The own size of the picture in `file`: as decoded ahead, or else as its file's header gives it.
 QSize ownSize(const QString &file)
 {
@@ -69,7 +53,7 @@ QSize ownSize(const QString &file)
     if (!ahead.isEmpty())
         return ahead;
     QImageReader reader(file);
-    readByName(reader);
+    readByName(reader, file);
     return reader.size();
 }
 
@@ -81,6 +65,16 @@ QSize stretchedSize(QSize own, QSize pixels)
 }
 
 } // namespace
+
+QImage pictureFile(const QString &file)
+{
+    return decodedPicture(file, QSize());
+}
+
+QPixmap pictureAtSize(const QString &file, QSize size, qreal devicePixelRatio)
+{
+    return shownPixmap(decodedPicture(file, size * devicePixelRatio), devicePixelRatio);
+}
 
 QSize ShownPicture::decodedSize(QSize pixels)
 {

@@ -13,12 +13,8 @@
 #include <memory>
 #include <vector>
 
-class QImageReader;
-
-// Has `reader` read its file in the format its name ends with, without asking its content; a
-// name without one leaves the format to the content.
-void readByName(QImageReader &reader);
-// The picture in `file` at its own size, read as readByName() has it read.
+// The picture in `file` at its own size, read in the format its name ends with (by its content
+// where the name gives none).
 QImage pictureFile(const QString &file);
 
 // The picture in `file` decoded at the size it is shown (in logical pixels, for a screen of the

@@ -8,10 +8,10 @@ class QPaintEvent;
 namespace editor {
 
 // The save button: a flat face of its palette's Button colour with its caption in ButtonText,
-// and its raised edge, white above and on the left, black below and on the right, the other way
-// round while it is held down. The caption keeps clear of the edge by whole logical pixels, as a style
-// sheet's border did; the edge itself is as wide on every side in the screen's own pixels,
-// where a style sheet's at a ratio such as 1.5 makes one side a device pixel thinner.
+// and its raised edge, white above and on the left, black below and on the right, the other
+// way round while it is held down. The caption keeps clear of the edge by whole logical pixels,
+// as a style sheet's border did; the edge itself is as wide on every side in the screen's own
+// pixels, where a style sheet's at a ratio such as 1.5 makes one side a device pixel thinner.
 class RaisedButton : public QPushButton
 {
 public:
